@@ -1,0 +1,15 @@
+#include "mirvo2/clock.h"
+
+#include <cassert>
+
+namespace {
+Clock* current = nullptr;
+}
+
+uint32_t gettickcount()
+{
+    assert(current && "no clock installed");
+    return current->now();
+}
+
+void setclock(Clock* clock) { current = clock; }

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mirvo2gfx/font.h"
+#include "mirvodata/mirvodata.h"
+
+// State shared by the main window and the units: the archives, the user's
+// options, the held keys, the shared font and the closing texts.
+
+struct tsettings {
+    bool fullscreen = true;
+    bool alwaysontop = true;
+    bool fade = true;
+    bool lupa = false;
+    bool rotorzoom = true;
+    bool nosound = false;
+    bool b16bit = true;
+    bool stereo = true;
+    int32_t freq = 44100;
+    int32_t volume = 100;
+    bool runsetup = true;
+};
+
+extern tsettings settings;
+
+extern std::unique_ptr<tmirvodata> gfxdata;      // "gfx.dat"
+extern std::unique_ptr<tmirvodata> docdata;      // "doc.dat"
+extern std::unique_ptr<tmirvoindexdata> musdata; // "mus.dat"
+
+// The folder the archives are opened from; empty means the working directory.
+extern std::string datafolder;
+
+extern Font sharedfont;
+
+// Held keys: 0 text down, 1 text up, 4 previous entry, 5 next entry.
+extern bool keystate[13];
+
+// The closing scroller's texts, Windows-1250.
+extern const std::string credits; // 221 characters
+extern const std::string greets;  // 1306 characters
+
+// Opens the three archives; throws ArchiveError naming the file at fault.
+void openarchives();
+void closearchives();

@@ -1,0 +1,72 @@
+#include "mirvo2gfx/painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Clips the area r of a w x h surface; false when nothing is left.
+bool clip(Rect& r, int w, int h)
+{
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, w);
+    r.bottom = std::min(r.bottom, h);
+    return r.left < r.right && r.top < r.bottom;
+}
+
+void putpixel(uint8_t* d, int dbpp, const uint8_t* s)
+{
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+    if (dbpp == 4) d[3] = 0;
+}
+
+} // namespace
+
+void drawbitmap(Bitmap& dst, int x, int y, const Bitmap& src)
+{
+    Rect r{x, y, x + src.width, y + src.height};
+    if (!clip(r, dst.width, dst.height)) return;
+    const int n = r.right - r.left;
+    const bool same = dst.bytesperpixel == src.bytesperpixel;
+    const Color key = src.transparentcolor;
+    for (int row = r.top; row < r.bottom; ++row) {
+        uint8_t* d = dst.at(r.left, row);
+        const uint8_t* s = src.at(r.left - x, row - y);
+        if (same && !src.transparent) {
+            std::memcpy(d, s, size_t(n) * src.bytesperpixel);
+            continue;
+        }
+        for (int i = 0; i < n; ++i, d += dst.bytesperpixel, s += src.bytesperpixel) {
+            if (src.transparent && s[0] == key.b && s[1] == key.g && s[2] == key.r) continue;
+            putpixel(d, dst.bytesperpixel, s);
+        }
+    }
+}
+
+void copyrect(Bitmap& dst, const Bitmap& src, Rect r)
+{
+    if (!clip(r, std::min(dst.width, src.width), std::min(dst.height, src.height))) return;
+    const int n = r.right - r.left;
+    for (int row = r.top; row < r.bottom; ++row) {
+        uint8_t* d = dst.at(r.left, row);
+        const uint8_t* s = src.at(r.left, row);
+        if (dst.bytesperpixel == src.bytesperpixel) {
+            std::memcpy(d, s, size_t(n) * src.bytesperpixel);
+            continue;
+        }
+        for (int i = 0; i < n; ++i, d += dst.bytesperpixel, s += src.bytesperpixel) putpixel(d, dst.bytesperpixel, s);
+    }
+}
+
+void fillrect(Bitmap& dst, Rect r, Color c)
+{
+    if (!clip(r, dst.width, dst.height)) return;
+    const uint8_t px[4] = {c.b, c.g, c.r, 0};
+    for (int row = r.top; row < r.bottom; ++row) {
+        uint8_t* d = dst.at(r.left, row);
+        for (int i = r.left; i < r.right; ++i, d += dst.bytesperpixel) std::memcpy(d, px, dst.bytesperpixel);
+    }
+}
