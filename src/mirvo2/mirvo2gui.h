@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mirvo2/window.h"
+#include "mirvo2controls/m2control.h"
+#include "mirvo2gfx/font.h"
+
+class SettingsFile;
+class SetupDialog;
+
+// What the main window gets from its host: the real program, the scenario
+// runner or a test.
+struct tservices {
+    Window* window = nullptr;
+    SettingsFile* settingsfile = nullptr; // none: start from defaults and store nothing
+    SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
+    std::vector<std::string> args;        // command-line arguments after the program name
+};
+
+// Windows virtual-key codes, as the key handlers take them.
+enum : uint16_t {
+    vkescape = 27, vkprior = 33, vknext = 34, vkleft = 37, vkup = 38, vkright = 39, vkdown = 40,
+};
+
+// Phases of the frame handler.
+enum : uint8_t {
+    phasecover = 0, phasetransition = 1, phasemain = 2, phaseclosingsetup = 3, phaseclosing = 4, phaseexit = 5,
+};
+
+// The main window: creation, destruction, close requests and the 20 ms frame
+// handler that drives everything on screen.
+class TForm1 {
+public:
+    explicit TForm1(tservices services);
+    ~TForm1();
+
+    // Builds everything; throws ArchiveError when an archive cannot be used.
+    void FormCreate();
+    void FormDestroy();
+    // A close request: true when granted (the host then ends the program).
+    bool FormClose();
+    // Issues a close request, as the exit button, Escape or phase 5 do.
+    void close();
+    void FormPaint(Rect clip);
+    void DXTimer1Timer();
+
+    void FormMouseDown(uint8_t button, int32_t x, int32_t y);
+    void FormMouseMove(int32_t x, int32_t y);
+    void FormMouseUp(uint8_t button, int32_t x, int32_t y);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void FormKeyDown(uint16_t key);
+    void FormKeyUp(uint16_t key);
+
+    // Settings store and command line.
+    void loadreg();
+    void savereg();
+    int findparamstr(const std::string& text) const;
+
+    // Handlers of the main screen's controls.
+    void buildmainscreen();
+    void exitonclick();
+    void marychaonclick();
+
+    tservices services;
+    bool created = false; // FormCreate ran to its end
+    bool closed = false;  // a close request was granted
+
+    std::unique_ptr<tm2controlcollection> controls;
+    uint8_t phase = phasecover;
+    uint8_t nextphase = phasecover;
+    uint32_t starttick = 0;
+    float elapsed = 0;
+    uint32_t transitionstart = 0;
+    uint32_t keytick = 0;
+    int32_t skin = 0;
+    uint8_t panel = 0;
+    bool helpshown = false;
+    uint8_t closingstage = 0;
+    uint32_t closingstart = 0;
+    uint32_t stagestart = 0;
+    int32_t savedvolume = 0;
+    Font font; // the window font
+
+private:
+    void tickcover();
+    void ticktransition();
+    void tickmain();
+    void tickclosingsetup();
+    void tickclosing();
+    void repeatheldkeys();
+};

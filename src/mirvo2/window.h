@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "mirvo2gfx/geometry.h"
+#include "mirvo2gfx/surface.h"
+
+// The main window as the program sees it: a borderless 640-wide window it
+// draws entirely by itself.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual WindowSurface& surface() = 0;
+    // Shows or hides the system pointer over the window.
+    virtual void showsystemcursor(bool show) = 0;
+    // Top-left corner of the window on the desktop.
+    virtual Point position() = 0;
+    virtual void moveto(Point topleft) = 0;
+    // A modal message box with an OK button.
+    virtual void showmessage(const std::string& text) = 0;
+};
