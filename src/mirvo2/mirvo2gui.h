@@ -15,7 +15,7 @@ class SetupDialog;
 // runner or a test.
 struct tservices {
     Window* window = nullptr;
-    SettingsFile* settingsfile = nullptr; // none: start from defaults and store nothing
+    SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
 };
@@ -50,10 +50,7 @@ public:
     void FormMouseDown(uint8_t button, int32_t x, int32_t y);
     void FormMouseMove(int32_t x, int32_t y);
     void FormMouseUp(uint8_t button, int32_t x, int32_t y);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
     void FormKeyDown(uint16_t key);
-    void FormKeyUp(uint16_t key);
 
     // Settings store and command line.
     void loadreg();
@@ -83,6 +80,9 @@ public:
     uint32_t closingstart = 0;
     uint32_t stagestart = 0;
     int32_t savedvolume = 0;
+    int32_t closinglevel = 0; // grey level of the closing sequence, 0..255
+    bool dragging = false;    // a window drag from a press on the background
+    int32_t dragx = 0, dragy = 0;
     Font font; // the window font
 
 private:
@@ -91,5 +91,4 @@ private:
     void tickmain();
     void tickclosingsetup();
     void tickclosing();
-    void repeatheldkeys();
 };

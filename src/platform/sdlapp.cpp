@@ -1,0 +1,117 @@
+#include "platform/sdlapp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "mirvo2/clock.h"
+#include "mirvo2/mirvo2gui.h"
+#include "platform/sdlwindow.h"
+
+namespace {
+
+constexpr uint32_t tickinterval = 20;
+
+class SdlClock : public Clock {
+public:
+    uint32_t now() override { return SDL_GetTicks(); }
+};
+
+uint8_t mousebutton(uint8_t sdlbutton)
+{
+    switch (sdlbutton) {
+    case SDL_BUTTON_RIGHT: return mbright;
+    case SDL_BUTTON_MIDDLE: return mbmiddle;
+    default: return mbleft;
+    }
+}
+
+// The keys the program knows, as Windows virtual-key codes; 0 for the rest.
+uint16_t virtualkey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_ESCAPE: return vkescape;
+    case SDLK_PAGEUP: return vkprior;
+    case SDLK_PAGEDOWN: return vknext;
+    case SDLK_LEFT: return vkleft;
+    case SDLK_UP: return vkup;
+    case SDLK_RIGHT: return vkright;
+    case SDLK_DOWN: return vkdown;
+    default: return 0;
+    }
+}
+
+void dispatch(TForm1& form, SdlWindow& window, const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT: form.close(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) form.close();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) form.FormPaint(window.clientrect());
+        break;
+    case SDL_MOUSEBUTTONDOWN: form.FormMouseDown(mousebutton(e.button.button), e.button.x, e.button.y); break;
+    case SDL_MOUSEBUTTONUP: form.FormMouseUp(mousebutton(e.button.button), e.button.x, e.button.y); break;
+    case SDL_MOUSEMOTION: form.FormMouseMove(e.motion.x, e.motion.y); break;
+    case SDL_KEYDOWN:
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key);
+        break;
+    }
+}
+
+// Ticks come every 20 ms between events and never interleave with them; in
+// between the loop sleeps until the next tick is due or an event arrives.
+void runloop(TForm1& form, SdlWindow& window)
+{
+    uint32_t lasttick = SDL_GetTicks();
+    while (!form.closed) {
+        const uint32_t sincetick = SDL_GetTicks() - lasttick;
+        if (sincetick >= tickinterval) {
+            lasttick = SDL_GetTicks();
+            form.DXTimer1Timer();
+            continue;
+        }
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, int(tickinterval - sincetick))) continue;
+        dispatch(form, window, e);
+        while (!form.closed && SDL_PollEvent(&e)) dispatch(form, window, e);
+    }
+}
+
+} // namespace
+
+int runmirvo2(int argc, char** argv)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
+        return 1;
+    }
+    SdlClock clock;
+    setclock(&clock);
+    int status = 0;
+    try {
+        SdlWindow window("Mirvo ][", 640, 465);
+        tservices services;
+        services.window = &window;
+        for (int i = 1; i < argc; ++i) services.args.push_back(argv[i]);
+        TForm1 form(services);
+        try {
+            form.FormCreate();
+        } catch (const std::exception& e) {
+            // Nothing can be shown without the archives: say why and end.
+            std::fprintf(stderr, "mirvo2: %s\n", e.what());
+            window.showmessage(e.what());
+            status = 1;
+        }
+        if (status == 0) {
+            window.show();
+            runloop(form, window);
+            form.FormDestroy();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mirvo2: %s\n", e.what());
+        status = 1;
+    }
+    SDL_Quit();
+    return status;
+}

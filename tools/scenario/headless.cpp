@@ -1,0 +1,30 @@
+#include "headless.h"
+
+#include <algorithm>
+
+#include "mirvo2gfx/painter.h"
+
+void HeadlessWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
+{
+    // Clip to the bitmap, then to the client area, as a real window would.
+    src.left = std::max(src.left, 0);
+    src.top = std::max(src.top, 0);
+    src.right = std::min(src.right, bitmap.width);
+    src.bottom = std::min(src.bottom, bitmap.height);
+    Rect dest{x, y, x + src.right - src.left, y + src.bottom - src.top};
+    dest.left = std::max(dest.left, 0);
+    dest.top = std::max(dest.top, 0);
+    dest.right = std::min(dest.right, clientwidth);
+    dest.bottom = std::min(dest.bottom, clientheight);
+    if (dest.left >= dest.right || dest.top >= dest.bottom) return;
+    copies.push_back(dest);
+    for (int row = dest.top; row < dest.bottom; ++row) {
+        const uint8_t* s = bitmap.at(src.left + dest.left - x, src.top + row - y);
+        uint8_t* d = screen.at(dest.left, row);
+        for (int i = dest.left; i < dest.right; ++i, s += bitmap.bytesperpixel, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}

@@ -1,0 +1,234 @@
+#include "mirvo2/mirvo2gui.h"
+
+#include "mirvo2/clock.h"
+#include "mirvo2/mirvo2share.h"
+#include "mirvo2gfx/lens.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/painter.h"
+#include "mirvo2gfx/rounding.h"
+#include "mirvo2gfx/transitions.h"
+#include "mirvo2music/audiodevice.h"
+#include "mirvo2music/mirvo2music.h"
+
+namespace {
+constexpr uint32_t windowfontcolor = 15049626;
+constexpr Rect wholeframe{0, 0, framewidth, frameheight};
+} // namespace
+
+TForm1::TForm1(tservices s) : services(std::move(s))
+{
+    font.name = "Arial";
+    font.size = 10; // 13 pixels
+    font.bold = true;
+    font.color = colorfromvalue(windowfontcolor);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    loadreg();
+    controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, 639, 479});
+    phase = phasecover;
+    nextphase = phasecover;
+    openarchives();
+    initbuffers();
+    sharedfont = font;
+    helpshown = false;
+    font.color = colorfromvalue(windowfontcolor);
+    buildmainscreen();
+    skin = 0;
+    // Without a cover the skin shows for the cover's four seconds.
+    if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, backbuffer);
+    musicinit();
+    musicplay("e.xm");
+    starttick = gettickcount();
+    created = true;
+}
+
+void TForm1::FormDestroy()
+{
+    musicdone();
+    savereg();
+    closearchives();
+    freebuffers();
+    controls.reset();
+}
+
+bool TForm1::FormClose()
+{
+    switch (phase) {
+    case phasemain:
+        phase = phaseclosingsetup;
+        return false;
+    case phaseclosing:
+        savedvolume = audio().getvolume();
+        closingstage = 3;
+        stagestart = gettickcount();
+        return false;
+    case phaseexit:
+        return true;
+    default:
+        return false; // the cover, a transition or the set-up tick cannot be left
+    }
+}
+
+void TForm1::close()
+{
+    if (FormClose()) closed = true;
+}
+
+void TForm1::FormPaint(Rect clip)
+{
+    // The closing sequence draws straight to the window.
+    if (phase == phaseclosing) return;
+    WindowSurface& surface = services.window->surface();
+    surface.lock();
+    surface.copy(backbuffer, clip, clip.left, clip.top);
+    surface.unlock();
+}
+
+void TForm1::DXTimer1Timer()
+{
+    elapsed = float(gettickcount() - starttick) / 1000.0f;
+    switch (phase) {
+    case phasecover: tickcover(); break;
+    case phasetransition: ticktransition(); break;
+    case phasemain: tickmain(); break;
+    case phaseclosingsetup: tickclosingsetup(); break;
+    case phaseclosing: tickclosing(); break;
+    case phaseexit: close(); break;
+    }
+}
+
+void TForm1::tickcover()
+{
+    services.window->showsystemcursor(false);
+    if (!(elapsed > 4.0f)) return;
+    phase = phasetransition;
+    nextphase = phasemain;
+    starttransition(0);
+    fadefrom = backbuffer;
+    fadeto = skinbuffer;
+    controls->redraw = true;
+    controls->paint(fadeto);
+    transitionstart = gettickcount();
+}
+
+void TForm1::ticktransition()
+{
+    const float t = float(gettickcount() - transitionstart) / 1000.0f;
+    if (t >= 1.0f || !settings.fade) {
+        drawtransition(1.0f);
+        FormPaint(wholeframe);
+        endtransition();
+        phase = nextphase;
+        return;
+    }
+    controls->update(elapsed);
+    if (nextphase == phaseclosing) {
+        // The main screen keeps animating while it fades to black.
+        controls->paint(fadefrom);
+        audio().setvolume(roundeven((1 - (long double)t) * savedvolume));
+    } else {
+        controls->paint(fadeto);
+    }
+    drawtransition(t);
+    FormPaint(wholeframe);
+}
+
+void TForm1::tickmain()
+{
+    services.window->showsystemcursor(false);
+    keytick = gettickcount();
+    controls->update(elapsed);
+    controls->paint(backbuffer);
+    drawlens(skin == 1);
+    drawcursor();
+    flushdirtyrects(services.window->surface());
+    erasecursor();
+    eraselens();
+}
+
+void TForm1::tickclosingsetup()
+{
+    phase = phasetransition;
+    nextphase = phaseclosing;
+    starttransition(0);
+    fadefrom = backbuffer;
+    fillrect(fadeto, wholeframe, {0, 0, 0});
+    savedvolume = audio().getvolume();
+    closingstage = 0;
+    transitionstart = gettickcount();
+}
+
+void TForm1::tickclosing()
+{
+    if (closingstage == 0) {
+        musicplay("dupa2.xm");
+        // The closing module plays at the user's volume until the fade-out,
+        // whatever the fade to black left the master volume at.
+        musicvolume(settings.volume);
+        closingstage = 1;
+        closingstart = stagestart = gettickcount();
+        services.window->showsystemcursor(false);
+    }
+    const long double s = gettickcount() - stagestart;
+    int32_t level = 255;
+    if (closingstage == 1) {
+        level = roundeven(s / 1000 * 255);
+        if (level >= 255) {
+            level = 255;
+            closingstage = 2;
+        }
+    } else if (closingstage == 3) {
+        level = 255 - roundeven(s / 2000 * 255);
+        if (level <= 0) {
+            level = 0;
+            phase = phaseexit;
+        }
+        audio().setvolume(roundeven((long double)level / 255 * savedvolume));
+    }
+    closinglevel = level;
+}
+
+void TForm1::FormMouseDown(uint8_t button, int32_t x, int32_t y)
+{
+    if (phase != phasemain) return;
+    if (controls->mousedown(x, y, button)) return;
+    if (button == mbright) return;
+    if (!settings.fullscreen) {
+        dragging = true;
+        dragx = x;
+        dragy = y;
+    }
+}
+
+void TForm1::FormMouseMove(int32_t x, int32_t y)
+{
+    if (phase == phasemain) {
+        if (dragging) {
+            Point p = services.window->position();
+            services.window->moveto({p.x - (dragx - x), p.y - (dragy - y)});
+        } else {
+            controls->mousemove(x, y);
+        }
+    }
+    mousex = x;
+    mousey = y;
+}
+
+void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)
+{
+    if (phase == phasemain) {
+        controls->mouseup(x, y, button);
+        dragging = false;
+    } else if (phase == phaseclosing) {
+        close();
+    }
+}
+
+void TForm1::FormKeyDown(uint16_t key)
+{
+    if (key == vkescape) close();
+}

@@ -1,0 +1,89 @@
+#include "mirvo2gfx/transitions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/rounding.h"
+
+Bitmap fadefrom;
+Bitmap fadeto;
+uint8_t transitionkind = 0;
+float dissolvegrid[12][16];
+uint32_t dissolveseed = 0;
+
+namespace {
+
+constexpr int tile = 40;
+
+long double nextrandom()
+{
+    dissolveseed = dissolveseed * 134775813u + 1u;
+    return (long double)dissolveseed / 4294967296.0L;
+}
+
+void crossfade(float t)
+{
+    const int level = roundeven((long double)t * 255);
+    const size_t n = size_t(backbuffer.pitch());
+    for (int y = 0; y < frameheight; ++y) {
+        const uint8_t* q = fadefrom.row(y);
+        const uint8_t* r = fadeto.row(y);
+        uint8_t* d = backbuffer.row(y);
+        for (size_t i = 0; i < n; ++i) d[i] = blendbyte(q[i], r[i], level);
+    }
+}
+
+void dissolve(float t)
+{
+    std::memcpy(backbuffer.pixels.data(), fadeto.pixels.data(), fadeto.pixels.size());
+    for (int j = 0; j < 12; ++j) {
+        for (int k = 0; k < 16; ++k) {
+            const long double g = dissolvegrid[j][k];
+            const long double fall = t * 30 * g;
+            const int x = roundeven(t * 200 * g + tile * k);
+            const int y = roundeven(fall * fall + tile * j);
+            if (x > framewidth - 1 || y > frameheight - 1) continue;
+            // Tiles never move left or up, so only the right and bottom edges clip.
+            const int w = std::min(x + tile - 1, framewidth - 1) - x + 1;
+            const int h = std::min(y + tile - 1, frameheight - 1) - y + 1;
+            for (int row = 0; row < h; ++row)
+                std::memcpy(backbuffer.at(x, y + row), fadefrom.at(tile * k, tile * j + row), size_t(w) * 3);
+        }
+    }
+}
+
+} // namespace
+
+void starttransition(uint8_t kind)
+{
+    transitionkind = kind;
+    fadefrom = newframebitmap();
+    fadeto = newframebitmap();
+    if (kind != 1) return;
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 16; ++c) dissolvegrid[r][c] = float(1 - nextrandom() * (r + c) * (1.0L / 52));
+}
+
+void drawtransition(float t)
+{
+    if (transitionkind > 1) return;
+    if (t <= 0) {
+        backbuffer.pixels = fadefrom.pixels;
+        return;
+    }
+    if (t >= 1) {
+        backbuffer.pixels = fadeto.pixels;
+        return;
+    }
+    if (transitionkind == 0)
+        crossfade(t);
+    else
+        dissolve(t);
+}
+
+void endtransition()
+{
+    fadefrom = Bitmap();
+    fadeto = Bitmap();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The program on a real desktop: SDL window and events, the 20 ms frame tick,
+// the platform's text, sound, settings and setup dialog. Returns the exit
+// status.
+int runmirvo2(int argc, char** argv);

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mirvo2/window.h"
+#include "mirvo2gfx/bitmap.h"
+#include "mirvo2music/audiodevice.h"
+
+// A window without a display: the program draws into `screen`, which is what a
+// window of clientwidth x clientheight would show.
+class HeadlessWindow : public Window, public WindowSurface {
+public:
+    HeadlessWindow() : screen(640, 480) {}
+
+    WindowSurface& surface() override { return *this; }
+    void showsystemcursor(bool show) override { systemcursor = show; }
+    Point position() override { return topleft; }
+    void moveto(Point p) override { topleft = p; }
+    void showmessage(const std::string& text) override { messages.push_back(text); }
+
+    void lock() override { ++locks; }
+    void copy(const Bitmap& bitmap, Rect src, int x, int y) override;
+    void unlock() override {}
+
+    Bitmap screen; // 640 x 480; rows from clientheight on are outside the window
+    int clientwidth = 640;
+    int clientheight = 465;
+    bool systemcursor = true;
+    Point topleft{320, 300};
+    std::vector<std::string> messages;
+    std::vector<Rect> copies; // every area copied to the window, in order
+    int locks = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "headless.h"
+#include "mirvo2/clock.h"
+#include "mirvo2/mirvo2gui.h"
+
+// Runs the program itself without a display or sound device, under a virtual
+// clock, fed from a script of commands (one a line, '#' starts a comment):
+//   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
+//   wheel up|down, keydown KEY, keyup KEY, close, shot FILE.png,
+//   expect phase N, expect pixel X Y R G B, expect ended
+class Scenario {
+public:
+    enum Status { passed = 0, failed = 1, unreadable = 2 };
+
+    Scenario(std::string datafolder, std::string outfolder);
+    ~Scenario();
+
+    // Runs a whole script; messages (failures, unreadable lines) go to err.
+    Status run(std::istream& script, std::ostream& err);
+    // Runs one line; `line` is its number for messages.
+    Status step(const std::string& text, int line, std::ostream& err);
+
+    // Creates the main window now (done by the first command other than set).
+    void start();
+    // Advances the clock by ms, running every tick that falls due.
+    void wait(uint32_t ms);
+
+    TForm1& form() { return *mainform; }
+    HeadlessWindow window;
+    VirtualClock clock;
+    std::unique_ptr<AudioDevice> sound;
+
+private:
+    std::string outfolder;
+    std::unique_ptr<TForm1> mainform;
+    bool started = false;
+    bool ended = false;
+    uint32_t lasttick = 0;
+};
