@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "headless.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+
+namespace {
+
+struct FrameFixture : ::testing::Test {
+    void SetUp() override
+    {
+        backbuffer = newframebitmap();
+        skinbuffer = newframebitmap();
+        for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
+        std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), 0);
+        dirtycount = 0;
+        dirtyoverflow = false;
+        window.clientheight = 480;
+    }
+    void TearDown() override { freebuffers(); }
+    HeadlessWindow window;
+};
+
+} // namespace
+
+TEST_F(FrameFixture, RestoreBackgroundIncludesBothEdgesInAnyOrder)
+{
+    for (Rect r : {Rect{10, 20, 15, 30}, Rect{15, 30, 10, 20}, Rect{15, 20, 10, 30}}) {
+        std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), 0);
+        restorebackground(r);
+        for (int y = 19; y <= 31; ++y)
+            for (int x = 9; x <= 16; ++x) {
+                const bool inside = x >= 10 && x <= 15 && y >= 20 && y <= 30;
+                EXPECT_EQ(backbuffer.pixel(x, y) == skinbuffer.pixel(x, y), inside) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(FrameFixture, FlushCopiesEveryRectangleLastFirstAndEmptiesTheList)
+{
+    adddirtyrect({0, 0, 10, 10});
+    adddirtyrect({100, 50, 120, 60});
+    flushdirtyrects(window);
+    ASSERT_EQ(window.copies.size(), 2u);
+    EXPECT_EQ(window.copies[0], (Rect{100, 50, 120, 60}));
+    EXPECT_EQ(window.copies[1], (Rect{0, 0, 10, 10}));
+    EXPECT_EQ(dirtycount, 0);
+
+    flushdirtyrects(window);
+    EXPECT_EQ(window.copies.size(), 2u) << "an empty list copies nothing";
+}
+
+TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
+{
+    for (int i = 0; i < 257; ++i) adddirtyrect({i, 0, i + 1, 1});
+    EXPECT_EQ(dirtycount, 256);
+    EXPECT_TRUE(dirtyoverflow);
+    backbuffer.at(639, 479)[0] = 55;
+    flushdirtyrects(window);
+    ASSERT_FALSE(window.copies.empty());
+    EXPECT_EQ(window.copies[0], (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(window.screen.at(639, 479)[0], 55);
+    EXPECT_EQ(dirtycount, 0);
+    EXPECT_FALSE(dirtyoverflow);
+}
