@@ -1,0 +1,6 @@
+#pragma once
+#include "image.h"
+
+// The front cover shown at start: the title over a striped sun setting behind
+// a glowing grid.
+Image makecover();
