@@ -1,0 +1,121 @@
+// The main screen's per-tick work: glowing buttons, the lens, the copy to the
+// window, and a line of text.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+#include "mirvo2/clock.h"
+#include "mirvo2/mirvo2share.h"
+#include "mirvo2controls/m2button.h"
+#include "mirvo2gfx/lens.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "platform/text_freetype.h"
+
+namespace {
+
+// A window surface in memory.
+struct MemorySurface : WindowSurface {
+    void lock() override {}
+    void copy(const Bitmap& bitmap, Rect src, int x, int y) override
+    {
+        for (int row = src.top; row < src.bottom; ++row)
+            std::memcpy(screen.at(x, y + row - src.top), bitmap.at(src.left, row), size_t(src.right - src.left) * 3);
+    }
+    void unlock() override {}
+    Bitmap screen{framewidth, frameheight};
+};
+
+Bitmap noise(int w, int h, unsigned seed)
+{
+    Bitmap b(w, h);
+    std::mt19937 random(seed);
+    for (uint8_t& v : b.pixels) v = uint8_t(random());
+    return b;
+}
+
+void setupframe()
+{
+    backbuffer = noise(framewidth, frameheight, 1);
+    skinbuffer = noise(framewidth, frameheight, 2);
+    dirtycount = 0;
+}
+
+// Five buttons of the main screen's size, glowing (blended) on every tick,
+// the lens at full strength following the mouse, and the dirty rectangles
+// copied to the window: one tick of the main screen.
+void BM_MainScreenTick(benchmark::State& state)
+{
+    setupframe();
+    VirtualClock clock;
+    setclock(&clock);
+    settings.lupa = true;
+    tm2controlcollection controls("main", {0, 0, 639, 479});
+    const Point places[] = {{475, 403}, {525, 400}, {573, 406}, {477, 91}, {118, 387}};
+    for (unsigned i = 0; i < 5; ++i) {
+        tm2button* b = controls.add(std::make_unique<tm2button>("b", places[i], "", ""));
+        b->setpictures(noise(46, 40, 10 + i), noise(46, 40, 20 + i));
+        b->hover = true;
+    }
+    MemorySurface window;
+    mousex = 320, mousey = 240;
+    float time = 0;
+    for (auto _ : state) {
+        clock.advance(20);
+        for (auto& c : controls.children) static_cast<tm2button&>(*c).alpha = 96; // keep them blending
+        controls.update(time += 0.02f);
+        controls.paint(backbuffer);
+        drawlens(false);
+        drawcursor();
+        flushdirtyrects(window);
+        erasecursor();
+        eraselens();
+        benchmark::DoNotOptimize(window.screen.pixels.data());
+    }
+    settings = tsettings{};
+    lenslevel = 0;
+    lenstick = 0;
+    setclock(nullptr);
+}
+BENCHMARK(BM_MainScreenTick);
+
+void BM_LensFullStrength(benchmark::State& state)
+{
+    setupframe();
+    VirtualClock clock;
+    setclock(&clock);
+    settings.lupa = true;
+    mousex = 320, mousey = 240;
+    for (auto _ : state) {
+        clock.advance(20);
+        drawlens(false);
+        eraselens();
+        dirtycount = 0;
+        benchmark::DoNotOptimize(backbuffer.pixels.data());
+    }
+    settings = tsettings{};
+    lenslevel = 0;
+    lenstick = 0;
+    setclock(nullptr);
+}
+BENCHMARK(BM_LensFullStrength);
+
+// A 40-character line of the text view's font, glyphs already cached.
+void BM_TextLine40(benchmark::State& state)
+{
+    FreeTypeTextRenderer text;
+    Bitmap frame = noise(framewidth, frameheight, 3);
+    Font font;
+    font.size = 8;
+    font.bold = true;
+    font.color = {154, 163, 229};
+    const std::string line = "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 - muzyka i teksty 2002";
+    for (auto _ : state) {
+        text.drawtext(frame, font, 40, 100, line, {40, 92, 398, 322});
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    state.SetLabel(std::to_string(line.size()) + " characters");
+}
+BENCHMARK(BM_TextLine40);
+
+} // namespace
