@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         if (cp < 0) {
             std::cerr << inname << ':' << line << ": malformed UTF-8\n";
         } else {
-            char hex[16];
+            char hex[24];
             std::snprintf(hex, sizeof hex, "U+%04lX", cp);
             std::cerr << inname << ':' << line << ": character " << hex << " cannot be written in Windows-1250\n";
         }
