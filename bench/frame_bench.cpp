@@ -1,0 +1,156 @@
+// The per-frame costs of the main screen and its transitions, with a plain
+// copy of two whole frames as the yardstick they are measured against.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/transitions.h"
+
+namespace {
+
+void fillnoise(Bitmap& b, uint32_t seed)
+{
+    for (uint8_t& v : b.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        v = uint8_t(seed >> 24);
+    }
+}
+
+// A window surface that is a 24-bit bitmap in memory; copies stay inside it.
+class MemorySurface : public WindowSurface {
+public:
+    Bitmap target{framewidth, frameheight};
+    void lock() override {}
+    void unlock() override {}
+    void copy(const Bitmap& bitmap, Rect src, int x, int y) override
+    {
+        const int w = std::min(src.right - src.left, target.width - x);
+        const int h = std::min(src.bottom - src.top, target.height - y);
+        // The frame is 24-bit like the target: whole row runs.
+        for (int row = 0; row < h; ++row)
+            std::memcpy(target.at(x, y + row), bitmap.at(src.left, src.top + row), size_t(w) * 3);
+    }
+};
+
+// A smooth 640 x 480 picture, as a skin would be, at a typical quality.
+std::vector<uint8_t> encodeframejpeg()
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = framewidth;
+    cinfo.image_height = frameheight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(framewidth * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < framewidth; ++x) {
+            row[size_t(x) * 3] = uint8_t(x * 255 / framewidth);
+            row[size_t(x) * 3 + 1] = uint8_t(y * 255 / frameheight);
+            row[size_t(x) * 3 + 2] = uint8_t((x ^ y) & 0xff);
+        }
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+void transitionframe(benchmark::State& state, uint8_t kind)
+{
+    backbuffer = newframebitmap();
+    starttransition(kind);
+    fillnoise(fadefrom, 1);
+    fillnoise(fadeto, 2);
+    for (auto _ : state) {
+        drawtransition(0.5f);
+        benchmark::DoNotOptimize(backbuffer.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    endtransition();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(backbuffer.pixels.size()));
+}
+
+void BM_CrossFadeFrame(benchmark::State& state) { transitionframe(state, 0); }
+void BM_DissolveFrame(benchmark::State& state) { transitionframe(state, 1); }
+
+// 256 rectangles of 40 x 30, tiling the frame (16 x 16 of them).
+void BM_Flush256Rects(benchmark::State& state)
+{
+    backbuffer = newframebitmap();
+    fillnoise(backbuffer, 3);
+    MemorySurface surface;
+    for (auto _ : state) {
+        for (int i = 0; i < maxdirtyrects; ++i) {
+            const int x = (i % 16) * 40, y = (i / 16) * 30;
+            adddirtyrect({x, y, x + 40, y + 30});
+        }
+        flushdirtyrects(surface);
+        benchmark::DoNotOptimize(surface.target.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The text view repairs its whole area from the skin.
+void BM_RestoreTextViewBackground(benchmark::State& state)
+{
+    backbuffer = newframebitmap();
+    skinbuffer = newframebitmap();
+    fillnoise(skinbuffer, 4);
+    for (auto _ : state) {
+        restorebackground({40, 92, 413, 323});
+        benchmark::DoNotOptimize(backbuffer.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DecodeFrameJpeg(benchmark::State& state)
+{
+    const std::vector<uint8_t> jpeg = encodeframejpeg();
+    Bitmap frame = newframebitmap();
+    for (auto _ : state) {
+        if (!drawjpeg(jpeg, frame)) state.SkipWithError("the picture did not decode");
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The yardstick: copying two whole frames' bytes.
+void BM_MemcpyTwoFrames(benchmark::State& state)
+{
+    const size_t bytes = 2 * size_t(framewidth) * frameheight * 3;
+    std::vector<uint8_t> from(bytes), to(bytes);
+    std::memset(from.data(), 7, bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+} // namespace
+
+BENCHMARK(BM_MemcpyTwoFrames);
+BENCHMARK(BM_CrossFadeFrame);
+BENCHMARK(BM_DissolveFrame);
+BENCHMARK(BM_Flush256Rects);
+BENCHMARK(BM_RestoreTextViewBackground);
+BENCHMARK(BM_DecodeFrameJpeg);

@@ -1,0 +1,16 @@
+// Reads arbitrary bytes as a BMP picture.
+#include <cstdint>
+#include <cstdlib>
+
+#include "mirvo2gfx/mirvo2gfx.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> indices;
+    const std::optional<Bitmap> picture = loadbmp(std::span<const uint8_t>(data, size), &indices);
+    if (!picture) return 0;
+    const size_t pixels = size_t(picture->width) * picture->height;
+    if (picture->empty() || picture->pixels.size() != pixels * 3) std::abort();
+    if (!indices.empty() && indices.size() != pixels) std::abort();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each of them.
+#
+#   scripts/fuzz.sh --corpus-only   run every target once over its seed corpus
+#                                   (fuzz/corpus/<target>/) and its kept crashers
+#                                   (fuzz/regressions/<target>/); takes seconds
+#   scripts/fuzz.sh [SECONDS]       fuzz each target for SECONDS (default 60),
+#                                   in a scratch corpus seeded from the repo's
+#
+# A new crasher is left in build-fuzz/artifacts/<target>/; once fixed, keep it
+# in fuzz/regressions/<target>/.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+mode=timed
+seconds=60
+for arg in "$@"; do
+    case "$arg" in
+    --corpus-only) mode=corpus ;;
+    *[!0-9]* | '') echo "usage: scripts/fuzz.sh [--corpus-only] [SECONDS]" >&2; exit 2 ;;
+    *) seconds=$arg ;;
+    esac
+done
+
+targets=$(cd "$root/fuzz" && ls *.cpp | sed 's/\.cpp$//')
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVO_FUZZ=ON >/dev/null
+cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=""
+for t in $targets; do
+    inputs="$root/fuzz/corpus/$t"
+    [ -d "$root/fuzz/regressions/$t" ] && inputs="$inputs $root/fuzz/regressions/$t"
+    artifacts="$build/artifacts/$t"
+    mkdir -p "$artifacts"
+    echo "== fuzz_$t"
+    if [ "$mode" = corpus ]; then
+        # shellcheck disable=SC2086
+        "$build/fuzz_$t" -runs=0 $inputs || failed="$failed $t"
+    else
+        scratch=$(mktemp -d)
+        # shellcheck disable=SC2086
+        for dir in $inputs; do cp "$dir"/* "$scratch"/ 2>/dev/null || true; done
+        "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "$scratch" || failed="$failed $t"
+        rm -rf "$scratch"
+    fi
+done
+
+if [ -n "$failed" ]; then
+    echo "fuzzing found faults in:$failed" >&2
+    exit 1
+fi
