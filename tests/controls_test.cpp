@@ -293,6 +293,8 @@ TEST(AlphaControl, StepsByTheElapsedTimeAndStopsAtTheLimits)
     } cases[] = {
         {96, true, false, 0.02f, 102, true},   // 6.36 up
         {96, false, true, 0.02f, 102, true},   // a press brightens too
+        {96, true, false, 0.03f, 106, true},   // 9.54 rounds up
+        {200, false, false, 0.035f, 196, true}, // 3.71 rounds up
         {250, true, false, 0.02f, 255, true},  // capped
         {255, true, false, 0.02f, 255, false}, // full: nothing more to draw
         {200, false, false, 0.02f, 198, true}, // 2.12 down

@@ -44,6 +44,9 @@ struct LensTest : ::testing::Test {
     ~LensTest() override
     {
         settings = tsettings{};
+        lenslevel = 0;
+        lenstick = 0;
+        lensdrawn = false;
         setclock(nullptr);
     }
 

@@ -1,0 +1,191 @@
+// Timelines of the main screen's buttons and pointer, run through the
+// scenario engine on archives made here.
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "mirvo2/mirvo2share.h"
+#include "mirvo2controls/m2button.h"
+#include "mirvo2gfx/lens.h"
+#include "scenario.h"
+#include "test_data.h"
+
+namespace {
+
+std::vector<uint8_t> solidjpeg(int w, int h, Color c)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) row[size_t(x) * 3] = c.r, row[size_t(x) * 3 + 1] = c.g, row[size_t(x) * 3 + 2] = c.b;
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// A 24-bit bottom-up BMP of one colour.
+std::vector<uint8_t> solidbmp(int w, int h, Color c)
+{
+    const int pitch = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b(54 + size_t(pitch) * h);
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &b[54 + size_t(y) * pitch + size_t(x) * 3];
+            p[0] = c.b, p[1] = c.g, p[2] = c.r;
+        }
+    return b;
+}
+
+constexpr Color upcolor{40, 200, 90};
+constexpr Color downcolor{230, 60, 20};
+constexpr Color pointercolor{250, 250, 0};
+
+struct MainScreenFixture : ::testing::Test {
+    MainScreenFixture()
+    {
+        std::vector<ArchiveEntry> gfx;
+        for (const char* name : {"bsetup", "bmusic", "bexit", "bhelp", "bmarycha"}) {
+            gfx.push_back({std::string(name) + "up.jpg", solidjpeg(40, 30, upcolor)});
+            gfx.push_back({std::string(name) + "dn.jpg", solidjpeg(40, 30, downcolor)});
+        }
+        gfx.push_back({"qrsor24.bmp", solidbmp(12, 16, pointercolor)});
+        data.writearchives(gfx);
+        // The pointer's state outlives a program; start as a fresh process does.
+        lenslevel = 0;
+        lenstick = 0;
+        lensdrawn = false;
+    }
+
+    Scenario::Status run(const std::string& script)
+    {
+        std::istringstream in(script);
+        errors.str("");
+        return scenario.run(in, errors);
+    }
+    // Runs the cover and the cross-fade; the next tick is the first of the
+    // main screen.
+    void untilmainscreen()
+    {
+        scenario.start();
+        while (scenario.form().phase != 2) scenario.wait(20);
+    }
+    tm2button& bexit() { return *scenario.form().controls->find<tm2button>("bexit"); }
+    Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
+
+    TempFolder data;
+    Scenario scenario{data.path.string(), data.path.string()};
+    std::ostringstream errors;
+};
+
+} // namespace
+
+TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
+{
+    scenario.start();
+    const struct {
+        const char* name;
+        Rect rect;
+    } cases[] = {
+        {"bsetup", {475, 403, 514, 432}}, {"bmusic", {525, 400, 564, 429}}, {"bexit", {573, 406, 612, 435}},
+        {"bhelp", {477, 91, 516, 120}},   {"bmarycha", {118, 387, 157, 416}},
+    };
+    ASSERT_EQ(scenario.form().controls->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const tm2button* b = scenario.form().controls->find<tm2button>(cases[i].name);
+        ASSERT_NE(b, nullptr) << cases[i].name;
+        EXPECT_EQ(scenario.form().controls->indexof(cases[i].name), i);
+        EXPECT_EQ(b->rect, cases[i].rect) << cases[i].name;
+        EXPECT_EQ(b->owner, &scenario.form()) << cases[i].name;
+    }
+}
+
+TEST_F(MainScreenFixture, ThePointerOverExitBrightensItInHalfASecondAndLeavingDimsIt)
+{
+    untilmainscreen();
+    EXPECT_EQ(bexit().alpha, 96); // dimmed from 128 during the cover
+    ASSERT_EQ(run("move 590 420\nwait 500\n"), Scenario::passed) << errors.str();
+    EXPECT_GE(bexit().alpha, 240);
+    ASSERT_EQ(run("wait 60\n"), Scenario::passed) << errors.str();
+    EXPECT_EQ(bexit().alpha, 255);
+    // Fully lit, the window shows the picture itself.
+    const Color up = bexit().upimage->pixel(30, 25);
+    EXPECT_EQ(shown(603, 431), up);
+
+    ASSERT_EQ(run("move 100 100\nwait 1000\n"), Scenario::passed) << errors.str();
+    EXPECT_GT(bexit().alpha, 96);
+    ASSERT_EQ(run("wait 700\n"), Scenario::passed) << errors.str();
+    EXPECT_EQ(bexit().alpha, 96);
+    EXPECT_NE(shown(603, 431), up);
+}
+
+TEST_F(MainScreenFixture, APressShowsTheDownPictureAndAReleaseAnywhereStartsTheClosing)
+{
+    untilmainscreen();
+    ASSERT_EQ(run("move 590 420\nwait 600\npress 590 420\nwait 20\n"), Scenario::passed) << errors.str();
+    EXPECT_TRUE(bexit().pressed);
+    EXPECT_EQ(shown(603, 431), bexit().downimage->pixel(30, 25));
+    EXPECT_EQ(run("expect phase 2\nmove 20 20\nrelease 20 20\nexpect phase 3\nwait 20\nexpect phase 1\n"),
+              Scenario::passed)
+        << errors.str();
+}
+
+TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
+{
+    untilmainscreen();
+    EXPECT_EQ(run("move 590 420\nwait 600\npress 590 420 right\nwait 20\nrelease 590 420 right\nwait 20\nexpect phase 2\n"),
+              Scenario::passed)
+        << errors.str();
+    EXPECT_FALSE(bexit().pressed);
+    EXPECT_EQ(shown(603, 431), bexit().upimage->pixel(30, 25)); // lit by the pointer, not pressed
+}
+
+TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)
+{
+    ASSERT_EQ(run("set Lupa 1\nmove 300 200\n"), Scenario::passed) << errors.str();
+    untilmainscreen();
+    ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
+    EXPECT_EQ(lenslevel, 255);
+    EXPECT_EQ(shown(300, 200), (Color{255, 255, 255})); // the cross, white on the first skin
+    EXPECT_NE(shown(305, 205), pointercolor);            // no pointer picture
+
+    ASSERT_EQ(run("set Lupa 0\nwait 500\n"), Scenario::passed) << errors.str();
+    EXPECT_GT(lenslevel, 0);
+    EXPECT_LT(lenslevel, 255);
+    EXPECT_NE(shown(305, 205), pointercolor);
+    ASSERT_EQ(run("wait 540\n"), Scenario::passed) << errors.str();
+    EXPECT_EQ(lenslevel, 0);
+    EXPECT_EQ(shown(305, 205), pointercolor);
+    EXPECT_NE(shown(300, 200), (Color{255, 255, 255}));
+}
