@@ -1,0 +1,272 @@
+#include "platform/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <libopenmpt/libopenmpt.hpp>
+#include <ostream>
+#include <streambuf>
+
+namespace {
+
+// The bytes [offset, offset + length) of a file; empty when they cannot all be read.
+std::vector<uint8_t> readrange(const std::string& file, int32_t offset, int32_t length)
+{
+    std::error_code error;
+    auto filesize = std::filesystem::file_size(file, error);
+    if (error || offset < 0 || length <= 0 || uintmax_t(offset) + uintmax_t(length) > filesize) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.seekg(offset)) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return {};
+    return bytes;
+}
+
+// libopenmpt reports loader warnings to a log stream; the disk shows none.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+NullBuffer nullbuffer;
+std::ostream nolog(&nullbuffer);
+
+// A RIFF WAVE in memory as float frames at the given rate and channel count,
+// through SDL's converter; empty when SDL cannot read it.
+std::vector<float> decodewave(const std::vector<uint8_t>& bytes, int32_t freq, int channels)
+{
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return {};
+    std::vector<float> frames;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, Uint8(channels), freq) >= 0) {
+        std::vector<uint8_t> work(size_t(length) * size_t(cvt.len_mult));
+        std::memcpy(work.data(), data, length);
+        cvt.buf = work.data();
+        cvt.len = int(length);
+        if (SDL_ConvertAudio(&cvt) == 0) {
+            size_t count = size_t(cvt.len_cvt) / sizeof(float);
+            count -= count % size_t(channels);
+            frames.resize(count);
+            std::memcpy(frames.data(), work.data(), count * sizeof(float));
+        }
+    }
+    SDL_FreeWAV(data);
+    return frames;
+}
+
+} // namespace
+
+MixerDevice::MixerDevice() = default;
+MixerDevice::~MixerDevice() = default;
+
+bool MixerDevice::init(int /*device*/, int32_t rate, uint32_t flags)
+{
+    std::lock_guard guard(lock);
+    if (ready || rate <= 0) return false;
+    freq = rate;
+    outchannels = (flags & flagmono) ? 1 : 2;
+    eightbit = (flags & flag8bits) != 0;
+    mixbuffer.assign(size_t(chunkframes) * size_t(outchannels), 0.0f);
+    modulebuffer.assign(mixbuffer.size(), 0.0f);
+    playbacks.reserve(64);
+    volume = 100;
+    gain = targetgain = 1;
+    ready = true;
+    running = true;
+    return true;
+}
+
+void MixerDevice::free()
+{
+    std::map<uint32_t, std::unique_ptr<Module>> oldmodules;
+    std::map<uint32_t, std::unique_ptr<Sample>> oldsamples;
+    {
+        std::lock_guard guard(lock);
+        ready = false;
+        running = false;
+        playbacks.clear();
+        oldmodules.swap(modules);
+        oldsamples.swap(samples);
+    }
+}
+
+void MixerDevice::start()
+{
+    std::lock_guard guard(lock);
+    running = ready;
+}
+
+void MixerDevice::stop()
+{
+    std::lock_guard guard(lock);
+    running = false;
+}
+
+void MixerDevice::setvolume(int32_t v)
+{
+    if (!ready) return;
+    v = std::clamp(v, 0, 100);
+    std::lock_guard guard(lock);
+    volume = v;
+    targetgain = float(v) / 100;
+}
+
+int32_t MixerDevice::getvolume()
+{
+    std::lock_guard guard(lock);
+    return ready ? volume : 0;
+}
+
+uint32_t MixerDevice::nexthandle()
+{
+    lasthandle = lasthandle == UINT32_MAX ? 1 : lasthandle + 1;
+    return lasthandle;
+}
+
+uint32_t MixerDevice::musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags)
+{
+    if (!ready) return 0;
+    std::vector<uint8_t> bytes = readrange(file, offset, length);
+    if (bytes.empty()) return 0;
+    auto module = std::make_unique<Module>();
+    try {
+        module->decoder = std::make_unique<openmpt::module>(bytes, nolog);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    module->decoder->set_repeat_count((flags & flagloop) ? -1 : 0);
+    std::lock_guard guard(lock);
+    uint32_t handle = nexthandle();
+    modules[handle] = std::move(module);
+    return handle;
+}
+
+void MixerDevice::musicplay(uint32_t handle)
+{
+    std::lock_guard guard(lock);
+    auto it = modules.find(handle);
+    if (it == modules.end()) return;
+    it->second->decoder->set_position_order_row(0, 0);
+    it->second->playing = true;
+}
+
+void MixerDevice::musicfree(uint32_t handle)
+{
+    std::unique_ptr<Module> old;
+    std::lock_guard guard(lock);
+    auto it = modules.find(handle);
+    if (it == modules.end()) return;
+    old = std::move(it->second);
+    modules.erase(it);
+    // `old` is declared before the guard, so the decoder is released after the unlock.
+}
+
+uint32_t MixerDevice::sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+                                 uint32_t /*flags*/)
+{
+    if (!ready || maxplaybacks < 1) return 0;
+    auto sample = std::make_unique<Sample>();
+    sample->frames = decodewave(readrange(file, offset, length), freq, outchannels);
+    if (sample->frames.empty()) return 0;
+    sample->maxplaybacks = maxplaybacks;
+    std::lock_guard guard(lock);
+    uint32_t handle = nexthandle();
+    samples[handle] = std::move(sample);
+    return handle;
+}
+
+void MixerDevice::sampleplay(uint32_t handle)
+{
+    std::lock_guard guard(lock);
+    auto it = samples.find(handle);
+    if (it == samples.end()) return;
+    auto count = std::count_if(playbacks.begin(), playbacks.end(), [&](const Playback& p) { return p.handle == handle; });
+    if (count >= it->second->maxplaybacks) return;
+    playbacks.push_back({it->second.get(), handle, 0});
+}
+
+void MixerDevice::samplestop(uint32_t handle)
+{
+    std::lock_guard guard(lock);
+    std::erase_if(playbacks, [&](const Playback& p) { return p.handle == handle; });
+}
+
+void MixerDevice::samplefree(uint32_t handle)
+{
+    std::unique_ptr<Sample> old;
+    std::lock_guard guard(lock);
+    std::erase_if(playbacks, [&](const Playback& p) { return p.handle == handle; });
+    auto it = samples.find(handle);
+    if (it == samples.end()) return;
+    old = std::move(it->second); // released after the unlock
+    samples.erase(it);
+}
+
+void MixerDevice::render(uint8_t* buffer, int frames)
+{
+    std::lock_guard guard(lock);
+    while (frames > 0) {
+        int n = std::min(frames, chunkframes);
+        if (!running) {
+            std::memset(buffer, eightbit ? 0x80 : 0, size_t(n) * size_t(framebytes()));
+        } else {
+            std::fill_n(mixbuffer.begin(), size_t(n) * size_t(outchannels), 0.0f);
+            mixmodules(mixbuffer.data(), n);
+            mixsamples(mixbuffer.data(), n);
+            writeoutput(mixbuffer.data(), buffer, n);
+        }
+        buffer += size_t(n) * size_t(framebytes());
+        frames -= n;
+    }
+}
+
+void MixerDevice::mixmodules(float* mix, int frames)
+{
+    for (auto& [handle, module] : modules) {
+        if (!module->playing) continue;
+        float* out = modulebuffer.data();
+        size_t done = outchannels == 2 ? module->decoder->read_interleaved_stereo(freq, size_t(frames), out)
+                                       : module->decoder->read(freq, size_t(frames), out);
+        // A module without looping has ended when it delivers less than asked.
+        if (done < size_t(frames)) module->playing = false;
+        size_t count = done * size_t(outchannels);
+        for (size_t i = 0; i < count; ++i) mix[i] += out[i];
+    }
+}
+
+void MixerDevice::mixsamples(float* mix, int frames)
+{
+    size_t count = size_t(frames) * size_t(outchannels);
+    for (Playback& p : playbacks) {
+        const std::vector<float>& data = p.sample->frames;
+        size_t n = std::min(count, data.size() - p.position);
+        const float* in = data.data() + p.position;
+        for (size_t i = 0; i < n; ++i) mix[i] += in[i];
+        p.position += n;
+    }
+    std::erase_if(playbacks, [](const Playback& p) { return p.position >= p.sample->frames.size(); });
+}
+
+void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)
+{
+    // The gain moves towards its target by at most this much a frame.
+    const float step = float(1 / (volumerampseconds * freq));
+    int16_t* out16 = reinterpret_cast<int16_t*>(buffer);
+    for (int f = 0; f < frames; ++f) {
+        if (gain != targetgain)
+            gain = gain < targetgain ? std::min(gain + step, targetgain) : std::max(gain - step, targetgain);
+        for (int c = 0; c < outchannels; ++c) {
+            float v = std::clamp(*mix++ * gain, -1.0f, 1.0f);
+            if (eightbit)
+                *buffer++ = uint8_t(std::lrint(v * 127.0f) + 128);
+            else
+                *out16++ = int16_t(std::lrint(v * 32767.0f));
+        }
+    }
+}

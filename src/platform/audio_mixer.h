@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "mirvo2music/audiodevice.h"
+
+namespace openmpt {
+class module;
+}
+
+// The audio output without a device: modules through libopenmpt, any number
+// of overlapping sample playbacks and the master volume, mixed into memory in
+// the output format asked for at init (unsigned 8-bit or signed 16-bit native
+// endian, mono or interleaved stereo). The SDL device calls render() from its
+// audio thread; tests and the scenario runner call it directly.
+//
+// Loading and decoding happen outside the lock; the calling thread holds it
+// only to swap pointers and flags, so render() never waits for a decoder.
+class MixerDevice : public AudioDevice {
+public:
+    MixerDevice();
+    ~MixerDevice() override;
+
+    bool init(int device, int32_t freq, uint32_t flags) override;
+    void free() override;
+    void start() override;
+    void stop() override;
+    void setvolume(int32_t volume) override;
+    int32_t getvolume() override;
+    uint32_t musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags) override;
+    void musicplay(uint32_t module) override;
+    void musicfree(uint32_t module) override;
+    uint32_t sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+                        uint32_t flags) override;
+    void sampleplay(uint32_t sample) override;
+    void samplestop(uint32_t sample) override;
+    void samplefree(uint32_t sample) override;
+
+    // Fills `frames` frames of output; silence when not initialised or stopped.
+    void render(uint8_t* buffer, int frames);
+
+    bool initialised() const { return ready; }
+    int32_t rate() const { return freq; }
+    int channels() const { return outchannels; }
+    int bytespersample() const { return eightbit ? 1 : 2; }
+    int framebytes() const { return outchannels * bytespersample(); }
+
+    // Volume changes glide over this time, so that fades and the slider never click.
+    static constexpr double volumerampseconds = 0.005;
+
+private:
+    struct Module {
+        std::unique_ptr<openmpt::module> decoder;
+        bool playing = false;
+    };
+    struct Sample {
+        std::vector<float> frames; // output rate and channel count, -1..1
+        int32_t maxplaybacks = 1;
+    };
+    struct Playback {
+        const Sample* sample = nullptr; // samplefree ends the playbacks before the sample goes
+        uint32_t handle = 0;
+        size_t position = 0; // in floats
+    };
+
+    void mixmodules(float* mix, int frames);
+    void mixsamples(float* mix, int frames);
+    void writeoutput(const float* mix, uint8_t* buffer, int frames);
+    uint32_t nexthandle();
+
+    std::mutex lock; // held by render(), and by the other operations only for swaps
+    bool ready = false;
+    bool running = false;
+    int32_t freq = 44100;
+    int outchannels = 2;
+    bool eightbit = false;
+    int32_t volume = 100;
+    float gain = 1;       // applied now
+    float targetgain = 1; // where the ramp goes
+    uint32_t lasthandle = 0;
+    std::map<uint32_t, std::unique_ptr<Module>> modules;
+    std::map<uint32_t, std::unique_ptr<Sample>> samples;
+    std::vector<Playback> playbacks;
+    // Render works in chunks of this many frames, so it never allocates.
+    static constexpr int chunkframes = 1024;
+    std::vector<float> mixbuffer;
+    std::vector<float> modulebuffer;
+};

@@ -1,0 +1,224 @@
+#include "platform/setupdialog_fltk.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Slider.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int clientwidth = 219;
+constexpr int clientheight = 259;
+constexpr Fl_Font sansface = FL_HELVETICA;   // stands in for "MS Sans Serif"
+constexpr Fl_Font monoface = FL_COURIER;     // "Courier New"
+constexpr Fl_Font boldface = FL_HELVETICA_BOLD; // "Arial" bold
+constexpr int sanssize = 11;
+
+// A horizontal track bar: a sunken channel, a thumb 10 pixels long and tick
+// marks below it every 5 positions.
+class TrackBar : public Fl_Slider {
+public:
+    static constexpr int thumblength = 10;
+    static constexpr int thumbheight = 12;
+
+    TrackBar(int x, int y, int w, int h) : Fl_Slider(x, y, w, h)
+    {
+        type(FL_HOR_SLIDER);
+        box(FL_NO_BOX);
+        bounds(0, 100);
+        step(1);
+        slider_size(double(thumblength) / w);
+    }
+
+    int handle(int event) override
+    {
+        // Dragging anywhere in the control moves the thumb, as the base class maps it.
+        return Fl_Slider::handle(event, x(), y(), w(), h());
+    }
+
+protected:
+    // Left edge of the thumb for a position, placed as Fl_Slider's handling expects.
+    int thumbx(double v) const
+    {
+        double fraction = (v - minimum()) / (maximum() - minimum());
+        return x() + int((w() - thumblength) * fraction + .5);
+    }
+
+    void draw() override
+    {
+        fl_push_clip(x(), y(), w(), h());
+        fl_color(parent()->color());
+        fl_rectf(x(), y(), w(), h());
+        int channely = y() + thumbheight / 2 - 2;
+        fl_draw_box(FL_THIN_DOWN_BOX, x() + thumblength / 2 - 2, channely, w() - thumblength + 4, 4, FL_WHITE);
+        fl_color(FL_BLACK);
+        for (int v = 0; v <= 100; v += 5) {
+            int tx = thumbx(v) + thumblength / 2;
+            fl_yxline(tx, y() + h() - 3, y() + h() - 1);
+        }
+        int tx = thumbx(value());
+        fl_draw_box(FL_UP_BOX, tx, y(), thumblength, thumbheight, color());
+        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, tx, y(), thumblength, thumbheight);
+        fl_pop_clip();
+    }
+};
+
+Fl_Check_Button* checkbox(int x, int y, int w, int h, const char* caption)
+{
+    auto* box = new Fl_Check_Button(x, y, w, h, caption);
+    box->labelfont(sansface);
+    box->labelsize(sanssize);
+    return box;
+}
+
+Fl_Round_Button* radiobutton(int x, int y, int w, int h, const char* caption)
+{
+    auto* button = new Fl_Round_Button(x, y, w, h, caption);
+    button->type(FL_RADIO_BUTTON);
+    button->labelfont(sansface);
+    button->labelsize(sanssize);
+    return button;
+}
+
+Fl_Box* label(int x, int y, int w, int h, const char* caption)
+{
+    auto* box = new Fl_Box(x, y, w, h, caption);
+    box->box(FL_NO_BOX);
+    box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
+    box->labelfont(sansface);
+    box->labelsize(sanssize);
+    return box;
+}
+
+// The window with its controls, in their tab order; OK and the labels take no focus.
+struct SetupWindow {
+    Fl_Double_Window window{clientwidth, clientheight, "Mirvo 2 - setup"};
+    Fl_Check_Button* fullscreenbox = checkbox(8, 8, 209, 17, "Fullscreen (def)");
+    Fl_Check_Button* alwaysontopbox = checkbox(8, 24, 209, 17, "Always on top (def)");
+    Fl_Check_Button* fadebox = checkbox(8, 40, 209, 17, "Use fade (def)");
+    Fl_Check_Button* lupabox = checkbox(8, 56, 209, 17, "Lupa");
+    Fl_Check_Button* rotorzoombox = checkbox(8, 72, 209, 17, "Rotorzoom (def)");
+    Fl_Check_Button* nosoundbox = checkbox(8, 96, 73, 17, "No sound");
+    Fl_Box* label2 = label(165, 108, 15, 12, "def");
+    Fl_Box* volumelabel = label(8, 120, 36, 13, "Amplify:");
+    TrackBar* volumebar = new TrackBar(56, 120, 121, 17);
+    Fl_Box* radiogroup1 = new Fl_Box(8, 144, 129, 73);
+    Fl_Round_Button* f44 = radiobutton(16, 160, 57, 17, "44kHz");
+    Fl_Round_Button* f22 = radiobutton(16, 176, 57, 17, "22kHz");
+    Fl_Round_Button* f11 = radiobutton(16, 192, 57, 17, "11kHz");
+    Fl_Check_Button* stereobox = checkbox(72, 168, 57, 17, "Stereo");
+    Fl_Check_Button* b16box = checkbox(72, 184, 57, 17, "16bit");
+    Fl_Button* okbutton = new Fl_Button(144, 152, 65, 65, "OK");
+    Fl_Check_Button* runsetupbox = checkbox(8, 224, 177, 17, "Run setup on next startup");
+    Fl_Box* label1 = label(10, 242, 197, 13, "Hint: you can use -s parametr to run setup");
+    bool confirmed = false;
+
+    SetupWindow()
+    {
+        window.end();
+        window.size_range(clientwidth, clientheight, clientwidth, clientheight);
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh);
+        window.position(sx + (sw - clientwidth) / 2, sy + (sh - clientheight) / 2);
+        window.set_modal();
+        label2->labelfont(monoface);
+        label2->labelsize(9);
+        label2->labelcolor(FL_BLACK);
+        radiogroup1->box(FL_ENGRAVED_FRAME);
+        okbutton->box(FL_FLAT_BOX);
+        okbutton->down_box(FL_THIN_DOWN_BOX);
+        okbutton->labelfont(boldface);
+        okbutton->labelsize(35);
+        okbutton->clear_visible_focus();
+        okbutton->callback(okpressed, this);
+        runsetupbox->labelfont(boldface);
+        runsetupbox->labelcolor(FL_RED);
+    }
+
+    static void okpressed(Fl_Widget*, void* self)
+    {
+        auto* dialog = static_cast<SetupWindow*>(self);
+        dialog->confirmed = true;
+        dialog->window.hide();
+    }
+
+    void show(const Tsetupform& form)
+    {
+        fullscreenbox->value(form.fullscreenbox);
+        alwaysontopbox->value(form.alwaysontopbox);
+        fadebox->value(form.fadebox);
+        lupabox->value(form.lupabox);
+        rotorzoombox->value(form.rotorzoombox);
+        nosoundbox->value(form.nosoundbox);
+        volumebar->value(form.volumebar);
+        f44->value(form.f44);
+        f22->value(form.f22);
+        f11->value(form.f11);
+        stereobox->value(form.stereobox);
+        b16box->value(form.b16box);
+        runsetupbox->value(form.runsetupbox);
+    }
+
+    Tsetupform read() const
+    {
+        Tsetupform form;
+        form.fullscreenbox = fullscreenbox->value();
+        form.alwaysontopbox = alwaysontopbox->value();
+        form.fadebox = fadebox->value();
+        form.lupabox = lupabox->value();
+        form.rotorzoombox = rotorzoombox->value();
+        form.nosoundbox = nosoundbox->value();
+        form.volumebar = int32_t(volumebar->value());
+        form.f44 = f44->value();
+        form.f22 = f22->value();
+        form.f11 = f11->value();
+        form.stereobox = stereobox->value();
+        form.b16box = b16box->value();
+        form.runsetupbox = runsetupbox->value();
+        return form;
+    }
+};
+
+// FLTK ends the program when it cannot open the display, so the display is
+// opened here first and handed over.
+bool opendisplay()
+{
+    if (fl_display) return true;
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !name[0]) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    fl_open_display(display);
+    return true;
+}
+
+} // namespace
+
+bool FltkSetupDialog::showmodal(tsettings& s)
+{
+    if (!opendisplay()) return false;
+    Fl::background(212, 208, 200); // the face colour of dialog buttons
+    Tsetupform form;
+    form.FormShow(s);
+    bool confirmed = false;
+    {
+        SetupWindow dialog;
+        dialog.show(form);
+        dialog.window.show();
+        while (dialog.window.shown()) Fl::wait();
+        confirmed = dialog.confirmed;
+        if (confirmed) dialog.read().okbuttonClick(s);
+    }
+    // Let the window's destruction reach the server, then leave the display
+    // to the main window's toolkit.
+    Fl::flush();
+    fl_close_display();
+    return confirmed;
+}

@@ -1,0 +1,255 @@
+// The audio layer rendered into memory: modules, samples, master volume and
+// the output formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "audiofixtures.h"
+#include "mirvo2/mirvo2share.h"
+#include "mirvo2music/mirvo2music.h"
+#include "platform/audio_mixer.h"
+
+using audiofixtures::makewave;
+using audiofixtures::makexm;
+using audiofixtures::writescratch;
+
+namespace {
+
+constexpr int32_t rate = 44100;
+constexpr int16_t quarter = 8192; // a quarter of full scale
+constexpr int near = quarter / 100; // what resampling a wave may take off its level
+
+// A scratch "mus.dat" with a module and samples, and where each entry lies.
+class MixerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        archive = writescratch("mixer-mus.dat",
+                               writearchive({{"t.xm", makexm()},
+                                             {"dc.xwav", makewave(22050, 1, quarter, 2205)},
+                                             {"bad.xm", std::vector<uint8_t>(300, 0x55)},
+                                             {"bad.xwav", std::vector<uint8_t>(300, 0x55)}}));
+        musdata = std::make_unique<tmirvoindexdata>(archive);
+    }
+    void TearDown() override
+    {
+        musdata.reset();
+        std::filesystem::remove(archive);
+    }
+
+    uint32_t loadmodule(MixerDevice& mixer, const std::string& name)
+    {
+        int32_t offset = 0, size = 0;
+        musdata->findentry(name, offset, size);
+        return mixer.musicload(archive, offset, size, AudioDevice::flagloop);
+    }
+    uint32_t loadsample(MixerDevice& mixer, const std::string& name)
+    {
+        int32_t offset = 0, size = 0;
+        musdata->findentry(name, offset, size);
+        return mixer.sampleload(archive, offset, size, 65535, 0);
+    }
+
+    std::string archive;
+};
+
+std::vector<int16_t> render16(MixerDevice& mixer, int frames)
+{
+    std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
+    mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
+    return out;
+}
+
+int peak(const std::vector<int16_t>& samples)
+{
+    int most = 0;
+    for (int16_t s : samples) most = std::max(most, std::abs(int(s)));
+    return most;
+}
+
+TEST_F(MixerTest, PlayerModuleIsAudibleAndStopIsSilence)
+{
+    MixerDevice mixer;
+    setaudio(&mixer);
+    settings = tsettings{};
+    musicinit();
+    musicplay("t.xm");
+    ASSERT_EQ(musicstate(), "t.xm");
+    EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
+
+    musicplay("@stop");
+    sampleplay("dc.xwav");
+    EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
+
+    musicplay("t.xm");
+    EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
+    musicdone();
+    EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
+    setaudio(nullptr);
+}
+
+TEST_F(MixerTest, ModuleKeepsPlayingWhenLooped)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    mixer.musicplay(loadmodule(mixer, "t.xm"));
+    render16(mixer, rate * 3); // several passes of the 16-row pattern
+    EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
+}
+
+TEST_F(MixerTest, VolumeFiftyHalvesTheAmplitude)
+{
+    MixerDevice full, half;
+    for (MixerDevice* mixer : {&full, &half}) {
+        ASSERT_TRUE(mixer->init(AudioDevice::defaultdevice, rate, 0));
+        mixer->musicplay(loadmodule(*mixer, "t.xm"));
+    }
+    half.setvolume(50);
+    EXPECT_EQ(half.getvolume(), 50);
+    std::vector<int16_t> a = render16(full, rate / 5), b = render16(half, rate / 5);
+    size_t settled = size_t(rate / 50) * 2; // past the volume ramp
+    ASSERT_GT(peak(a), 1000);
+    for (size_t i = settled; i < a.size(); ++i) ASSERT_NEAR(b[i], a[i] / 2.0, 1.0) << "at " << i;
+}
+
+TEST_F(MixerTest, VolumeChangeGlidesOverAFewMilliseconds)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    uint32_t sample = loadsample(mixer, "dc.xwav");
+    mixer.sampleplay(sample);
+    render16(mixer, rate / 100);
+    mixer.setvolume(0);
+    std::vector<int16_t> out = render16(mixer, rate / 50);
+    // No jump between two frames, and silent well within the 20 ms.
+    int previous = quarter;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        ASSERT_LE(std::abs(out[i] - previous), quarter / 50) << "frame " << i / 2;
+        previous = out[i];
+    }
+    EXPECT_EQ(out.back(), 0);
+}
+
+TEST_F(MixerTest, TwoQuickSamplePlaysOverlap)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    uint32_t sample = loadsample(mixer, "dc.xwav"); // 100 ms
+    ASSERT_NE(sample, 0u);
+    mixer.sampleplay(sample);
+    std::vector<int16_t> one = render16(mixer, rate / 50);
+    mixer.sampleplay(sample);
+    std::vector<int16_t> two = render16(mixer, rate / 50);
+    EXPECT_NEAR(one[one.size() / 2], quarter, near);
+    EXPECT_NEAR(two[two.size() / 2], 2 * quarter, 2 * near);
+
+    render16(mixer, rate * 7 / 100); // the first playback ends, the second goes on
+    EXPECT_NEAR(render16(mixer, 10)[0], quarter, near);
+    mixer.samplestop(sample);
+    EXPECT_EQ(peak(render16(mixer, 10)), 0);
+}
+
+struct FormatCase {
+    const char* what;
+    uint32_t flags;
+    int channels;
+    int bytes;
+    int32_t silence; // value of a silent sample
+    int32_t level;   // value of the quarter-scale sample
+};
+
+class OutputFormat : public MixerTest, public testing::WithParamInterface<FormatCase> {};
+
+int32_t sampleat(const std::vector<uint8_t>& buffer, int bytes, size_t index)
+{
+    if (bytes == 1) return buffer[index];
+    int16_t v;
+    std::memcpy(&v, buffer.data() + 2 * index, 2);
+    return v;
+}
+
+TEST_P(OutputFormat, ComesOutAsAsked)
+{
+    const FormatCase& c = GetParam();
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, 11025, c.flags));
+    EXPECT_EQ(mixer.channels(), c.channels);
+    EXPECT_EQ(mixer.framebytes(), c.channels * c.bytes);
+
+    const int frames = 200;
+    const uint8_t guard = 0xa5;
+    std::vector<uint8_t> buffer(size_t(frames * c.channels * c.bytes) + 16, guard);
+    mixer.render(buffer.data(), frames);
+    EXPECT_EQ(sampleat(buffer, c.bytes, 0), c.silence);
+
+    mixer.sampleplay(loadsample(mixer, "dc.xwav"));
+    mixer.render(buffer.data(), frames);
+    for (int ch = 0; ch < c.channels; ++ch)
+        EXPECT_NEAR(sampleat(buffer, c.bytes, size_t((frames / 2) * c.channels + ch)), c.level, c.bytes == 1 ? 1 : near);
+    for (size_t i = buffer.size() - 16; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], guard) << "written past the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OutputFormat,
+                         testing::Values(FormatCase{"stereo16", 0, 2, 2, 0, quarter},
+                                         FormatCase{"mono16", AudioDevice::flagmono, 1, 2, 0, quarter},
+                                         FormatCase{"stereo8", AudioDevice::flag8bits, 2, 1, 128, 160},
+                                         FormatCase{"mono8", AudioDevice::flag8bits | AudioDevice::flagmono, 1, 1,
+                                                    128, 160}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MixerTest, ModuleInMonoIsAudible)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, 22050, AudioDevice::flagmono));
+    mixer.musicplay(loadmodule(mixer, "t.xm"));
+    EXPECT_GT(peak(render16(mixer, 2205)), 1000);
+}
+
+TEST_F(MixerTest, WhatCannotBeLoadedGivesNoHandle)
+{
+    MixerDevice mixer;
+    EXPECT_EQ(loadmodule(mixer, "t.xm"), 0u) << "before init";
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    EXPECT_FALSE(mixer.init(AudioDevice::defaultdevice, rate, 0)) << "second init";
+    EXPECT_EQ(loadmodule(mixer, "bad.xm"), 0u);
+    EXPECT_EQ(loadsample(mixer, "bad.xwav"), 0u);
+    EXPECT_EQ(loadsample(mixer, "t.xm"), 0u) << "a module is no wave";
+    EXPECT_EQ(mixer.musicload(archive, 0, 1 << 30, 0), 0u) << "range past the end of the file";
+    EXPECT_EQ(mixer.musicload(archive + ".missing", 0, 100, 0), 0u);
+    // Unknown handles are ignored.
+    mixer.musicplay(77);
+    mixer.sampleplay(77);
+    mixer.musicfree(77);
+    mixer.samplefree(77);
+    EXPECT_EQ(peak(render16(mixer, 100)), 0);
+}
+
+TEST_F(MixerTest, StopPausesAndStartResumes)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    uint32_t sample = loadsample(mixer, "dc.xwav");
+    mixer.sampleplay(sample);
+    render16(mixer, rate / 100);
+    mixer.stop();
+    EXPECT_EQ(peak(render16(mixer, rate / 5)), 0);
+    mixer.start();
+    EXPECT_NEAR(render16(mixer, 10)[0], quarter, near) << "the playback resumes where it stopped";
+}
+
+TEST_F(MixerTest, FreeReleasesEverything)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    uint32_t module = loadmodule(mixer, "t.xm");
+    mixer.musicplay(module);
+    mixer.free();
+    EXPECT_EQ(peak(render16(mixer, 100)), 0);
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    mixer.musicplay(module);
+    EXPECT_EQ(peak(render16(mixer, 1000)), 0) << "old handles are gone";
+}
+
+} // namespace

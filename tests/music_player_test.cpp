@@ -1,0 +1,210 @@
+// The music player's state machine over a device that records its calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "audiofixtures.h"
+#include "mirvo2/mirvo2share.h"
+#include "mirvo2music/audiodevice.h"
+#include "mirvo2music/mirvo2music.h"
+
+namespace {
+
+// Records every call as text; modules and samples are named by the archive
+// entry their offset and length point at, so wrong ranges show up.
+class RecordingDevice : public AudioDevice {
+public:
+    std::vector<std::string> calls;
+    bool initworks = true;
+    bool rejectloads = false;
+    int32_t volume = 0;
+    uint32_t lasthandle = 0;
+
+    bool init(int device, int32_t freq, uint32_t flags) override
+    {
+        record("init(" + std::to_string(device) + "," + std::to_string(freq) + "," + std::to_string(flags) + ")");
+        return initworks;
+    }
+    void free() override { record("free"); }
+    void start() override { record("start"); }
+    void stop() override { record("stop"); }
+    void setvolume(int32_t v) override
+    {
+        volume = v;
+        record("setvolume(" + std::to_string(v) + ")");
+    }
+    int32_t getvolume() override { return volume; }
+    uint32_t musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags) override
+    {
+        record("musicload(" + entry(file, offset, length) + "," + std::to_string(flags) + ")");
+        return rejectloads ? 0 : ++lasthandle;
+    }
+    void musicplay(uint32_t h) override { record("musicplay(" + std::to_string(h) + ")"); }
+    void musicfree(uint32_t h) override { record("musicfree(" + std::to_string(h) + ")"); }
+    uint32_t sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+                        uint32_t flags) override
+    {
+        record("sampleload(" + entry(file, offset, length) + "," + std::to_string(maxplaybacks) + "," +
+               std::to_string(flags) + ")");
+        return rejectloads ? 0 : ++lasthandle;
+    }
+    void sampleplay(uint32_t h) override { record("sampleplay(" + std::to_string(h) + ")"); }
+    void samplestop(uint32_t h) override { record("samplestop(" + std::to_string(h) + ")"); }
+    void samplefree(uint32_t h) override { record("samplefree(" + std::to_string(h) + ")"); }
+
+private:
+    void record(std::string call) { calls.push_back(std::move(call)); }
+    static std::string entry(const std::string& file, int32_t offset, int32_t length)
+    {
+        if (file != musdata->filename()) return "wrong file " + file;
+        for (const tmirvodatafile& e : musdata->entries()) {
+            int32_t at = 0, size = 0;
+            if (musdata->findentry(e.name, at, size) && at == offset && size == length) return e.name;
+        }
+        return "wrong range";
+    }
+};
+
+// One step of a case: "init", "done", "play NAME", "volume N", "sample NAME".
+void run(const std::string& step)
+{
+    std::istringstream words(step);
+    std::string op, arg;
+    words >> op >> arg;
+    if (op == "init") musicinit();
+    else if (op == "done") musicdone();
+    else if (op == "play") musicplay(arg);
+    else if (op == "volume") musicvolume(std::stoi(arg));
+    else if (op == "sample") sampleplay(arg);
+    else FAIL() << "unknown step " << step;
+}
+
+struct PlayerCase {
+    const char* what;
+    std::function<void(tsettings&, RecordingDevice&)> prepare; // before the first step
+    std::vector<std::string> before;                          // steps whose calls are not checked
+    std::string step;                                         // the step under test
+    std::vector<std::string> calls;                           // what it asks of the device
+    std::string state;                                        // musicstate afterwards
+};
+
+void nothing(tsettings&, RecordingDevice&) {}
+
+const std::vector<PlayerCase> playercases = {
+    {"defaults ask for 16-bit stereo on the default output", nothing, {}, "init",
+     {"init(-1,44100,0)", "setvolume(100)"}, "@stop"},
+    {"no sound asks for the silent device", [](tsettings& s, RecordingDevice&) { s.nosound = true; }, {}, "init",
+     {"init(-2,44100,0)", "setvolume(100)"}, "@stop"},
+    {"8-bit mono at 22050",
+     [](tsettings& s, RecordingDevice&) { s.b16bit = false, s.stereo = false, s.freq = 22050, s.volume = 40; }, {},
+     "init", {"init(-1,22050,3)", "setvolume(40)"}, "@stop"},
+    {"failed init stays off", [](tsettings&, RecordingDevice& d) { d.initworks = false; }, {}, "init",
+     {"init(-1,44100,0)"}, "@off"},
+    {"second init does nothing", nothing, {"init"}, "init", {}, "@stop"},
+    {"play while off does nothing", [](tsettings&, RecordingDevice& d) { d.initworks = false; }, {"init"},
+     "play e.xm", {}, "@off"},
+    {"sample while off does nothing", nothing, {}, "sample m2g.xwav", {}, "@off"},
+    {"done while off makes no call", nothing, {}, "done", {}, "@off"},
+    {"first module starts the output", nothing, {"init"}, "play e.xm",
+     {"musicload(e.xm,4)", "start", "musicplay(1)", "setvolume(100)"}, "e.xm"},
+    {"next module replaces the playing one", nothing, {"init", "play e.xm"}, "play dupa2.xm",
+     {"musicfree(1)", "musicload(dupa2.xm,4)", "musicplay(2)", "setvolume(100)"}, "dupa2.xm"},
+    {"same name restarts it", nothing, {"init", "play e.xm"}, "play e.xm",
+     {"musicfree(1)", "musicload(e.xm,4)", "musicplay(2)", "setvolume(100)"}, "e.xm"},
+    {"@stop frees the module and stops", nothing, {"init", "play e.xm"}, "play @stop", {"musicfree(1)", "stop"},
+     "@stop"},
+    {"missing module while one plays stops the output", nothing, {"init", "play e.xm"}, "play nothere.xm",
+     {"musicfree(1)", "stop"}, "@stop"},
+    {"valid name after a missing one starts again", nothing, {"init", "play e.xm", "play nothere.xm"}, "play e.xm",
+     {"musicload(e.xm,4)", "start", "musicplay(2)", "setvolume(100)"}, "e.xm"},
+    {"rejected module falls back to @stop", [](tsettings&, RecordingDevice& d) { d.rejectloads = true; }, {"init"},
+     "play e.xm", {"musicload(e.xm,4)", "start", "stop"}, "@stop"},
+    {"volume above 100 sets 100", nothing, {"init", "play e.xm"}, "volume 150", {"setvolume(100)"}, "e.xm"},
+    {"volume below 0 sets 0", nothing, {"init", "play e.xm"}, "volume -5", {"setvolume(0)"}, "e.xm"},
+    {"volume while stopped does nothing", nothing, {"init"}, "volume 30", {}, "@stop"},
+    {"volume set while stopped applies when a module starts",
+     [](tsettings& s, RecordingDevice&) { s.volume = 30; }, {"init", "volume 30"}, "play e.xm",
+     {"musicload(e.xm,4)", "start", "musicplay(1)", "setvolume(30)"}, "e.xm"},
+    {"sample after @stop plays nothing", nothing, {"init", "play e.xm", "play @stop"}, "sample m2g.xwav", {},
+     "@stop"},
+    {"first sample loads and plays", nothing, {"init", "play e.xm"}, "sample m2g.xwav",
+     {"sampleload(m2g.xwav,65535,0)", "sampleplay(2)"}, "e.xm"},
+    {"same sample again only plays", nothing, {"init", "play e.xm", "sample m2g.xwav"}, "sample m2g.xwav",
+     {"sampleplay(2)"}, "e.xm"},
+    {"another sample replaces the loaded one", nothing, {"init", "play e.xm", "sample m2g.xwav"}, "sample blip.xwav",
+     {"samplestop(2)", "samplefree(2)", "sampleload(blip.xwav,65535,0)", "sampleplay(3)"}, "e.xm"},
+    {"missing sample leaves none loaded", nothing, {"init", "play e.xm", "sample m2g.xwav"}, "sample nothere.xwav",
+     {"samplestop(2)", "samplefree(2)"}, "e.xm"},
+    {"after a missing sample the old one loads again", nothing,
+     {"init", "play e.xm", "sample m2g.xwav", "sample nothere.xwav"}, "sample m2g.xwav",
+     {"sampleload(m2g.xwav,65535,0)", "sampleplay(3)"}, "e.xm"},
+    {"sample survives a module change", nothing, {"init", "play e.xm", "sample m2g.xwav", "play dupa2.xm"},
+     "sample m2g.xwav", {"sampleplay(2)"}, "dupa2.xm"},
+    {"done while a module plays stops and frees", nothing, {"init", "play e.xm"}, "done", {"stop", "free"}, "@off"},
+    {"done while stopped only frees", nothing, {"init"}, "done", {"free"}, "@off"},
+    {"init after done starts afresh", nothing, {"init", "play e.xm", "sample m2g.xwav", "done"}, "init",
+     {"init(-1,44100,0)", "setvolume(100)"}, "@stop"},
+    {"a sample loaded before done is loaded anew after", nothing,
+     {"init", "play e.xm", "sample m2g.xwav", "done", "init", "play e.xm"}, "sample m2g.xwav",
+     {"sampleload(m2g.xwav,65535,0)", "sampleplay(4)"}, "e.xm"},
+};
+
+class MusicPlayer : public testing::TestWithParam<PlayerCase> {
+protected:
+    void SetUp() override
+    {
+        std::vector<ArchiveEntry> entries = {
+            {"blip.xwav", {1, 2, 3}}, {"dupa2.xm", {4, 5, 6, 7}}, {"e.xm", {8, 9}}, {"m2g.xwav", {10, 11, 12, 13, 14}}};
+        archive = audiofixtures::writescratch("player-mus.dat", writearchive(entries));
+        musdata = std::make_unique<tmirvoindexdata>(archive);
+        settings = tsettings{};
+        setaudio(&device);
+    }
+    void TearDown() override
+    {
+        musicdone();
+        setaudio(nullptr);
+        musdata.reset();
+        std::filesystem::remove(archive);
+    }
+
+    RecordingDevice device;
+    std::string archive;
+};
+
+TEST_P(MusicPlayer, StepCallsTheDeviceAndEndsInState)
+{
+    const PlayerCase& c = GetParam();
+    c.prepare(settings, device);
+    for (const std::string& step : c.before) run(step);
+    device.calls.clear();
+    run(c.step);
+    EXPECT_EQ(device.calls, c.calls);
+    EXPECT_EQ(musicstate(), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!isalnum(uint8_t(ch))) ch = '_';
+    return name;
+});
+
+TEST(MusicPlayerWithoutArchive, ModulesAndSamplesAreMissing)
+{
+    RecordingDevice device;
+    setaudio(&device);
+    settings = tsettings{};
+    musdata.reset();
+    musicinit();
+    musicplay("e.xm");
+    sampleplay("m2g.xwav");
+    EXPECT_EQ(musicstate(), "@stop");
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"init(-1,44100,0)", "setvolume(100)", "start", "stop"}));
+    musicdone();
+    setaudio(nullptr);
+}
+
+} // namespace
