@@ -159,15 +159,16 @@ Image skingreen(const SkinLayout& l)
             img.at(x, y) = scale(img.at(x, y), 0.9f + 0.1f * smoothstep(0.0f, 0.1f, n));
         }
 
-    // The text panel: pale paper in a green frame.
+    // The text panel: pale paper in a green frame, joined to the right column
+    // by a bridge under the help button.
+    plate(img, 380, 26, 480, 66, 10, rgb(108, 172, 74), rgb(60, 110, 44));
     const Place& tv = l.textview;
     plate(img, edgeleft(tv) - 14, edgetop(tv) - 14, edgeright(tv) + 12, edgebottom(tv) + 14, 16, rgb(120, 186, 84), rgb(52, 98, 36));
     well(img, edgeleft(tv) - 3, edgetop(tv) - 3, edgeright(tv) + 1, edgebottom(tv) + 3, 5, rgb(236, 252, 214), rgb(220, 246, 186));
     for (float sx : {edgeleft(tv) - 7, edgeright(tv) + 5})
         for (float sy : {edgetop(tv) + 20, edgebottom(tv) - 20}) screw(img, sx, sy, 3.5f, 20, rgb(170, 210, 130));
 
-    // The right column, joined to the text panel by a bridge under the help button.
-    plate(img, 380, 26, 480, 66, 10, rgb(108, 172, 74), rgb(60, 110, 44));
+    // The right column.
     plate(img, 458, 20, 628, 306, 16, rgb(108, 172, 74), rgb(44, 86, 32));
     const Place& rl = l.roundlist;
     const float rcx = (edgeleft(rl) + edgeright(rl)) / 2, rcy = (edgetop(rl) + edgebottom(rl)) / 2;
