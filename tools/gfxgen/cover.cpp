@@ -134,7 +134,7 @@ void lettering(Image& img, const char* text, float cy, float size, Rgb c, float 
     s.weight = size * 0.16f;
     s.spacing = spacing;
     const TextField f = layouttext(text, 320 - textwidth(text, s) / 2, cy, s, 6);
-    glowtext(img, f, s.weight / 2, 5, rgb(0, 0, 0), 0.6f, 1, 2);
+    glowtext(img, f, s.weight / 2 + 1, 7, rgb(10, 4, 24), 0.85f, 1, 1);
     painttext(img, f, s.weight / 2, c);
 }
 
@@ -151,7 +151,7 @@ Image makecover()
     grid(img);
     title(img);
     lettering(img, "a music disk", 150, 14, rgb(255, 220, 250), 6);
-    lettering(img, "modules  -  texts  -  pictures", 444, 9, rgb(160, 220, 255), 3);
+    lettering(img, "modules  -  texts  -  pictures", 440, 9, rgb(190, 235, 255), 3);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) img.at(x, y) = add(img.at(x, y), grain(x, y, 303) * 2.5f);
     return img;

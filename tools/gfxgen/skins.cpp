@@ -62,7 +62,7 @@ void dialticks(Image& img, float cx, float cy, float rx, float ry, int count, Rg
     for (int i = 0; i < count; ++i) {
         const float a = 2 * pi * i / count;
         const float ca = std::cos(a), sa = std::sin(a);
-        const float len = i % 3 == 0 ? 5.0f : 3.0f;
+        const float len = i % 3 == 0 ? 4.0f : 2.5f;
         const float ax = cx + ca * rx, ay = cy + sa * ry, bx = cx + ca * (rx + len), by = cy + sa * (ry + len);
         fillshape(img, Box{int(std::min(ax, bx)) - 2, int(std::min(ay, by)) - 2, int(std::max(ax, bx)) + 3, int(std::max(ay, by)) + 3},
                   [=](float x, float y) { return sdsegment(x, y, ax, ay, bx, by) - 0.6f; }, c, 0.8f);
@@ -132,12 +132,12 @@ Image skinviolet(const SkinLayout& l)
         for (float sy : {362.0f, 452.0f}) screw(img, sx, sy, 4, 45, rgb(120, 126, 180));
 
     // The right column: help, the round selector, the monitor and the buttons.
-    plate(img, 462, 80, 628, 462, 16, rgb(70, 75, 134), rgb(42, 45, 86));
+    plate(img, 462, 80, 634, 462, 16, rgb(70, 75, 134), rgb(42, 45, 86));
     const Place& rl = l.roundlist;
     const float rcx = (edgeleft(rl) + edgeright(rl)) / 2, rcy = (edgetop(rl) + edgebottom(rl)) / 2;
     const float rrx = (edgeright(rl) - edgeleft(rl)) / 2, rry = (edgebottom(rl) - edgetop(rl)) / 2;
     roundwell(img, rcx, rcy, rrx, rry, 8, rgb(170, 178, 236), rgb(40, 43, 84), rgb(22, 24, 46));
-    dialticks(img, rcx, rcy, rrx + 10, rry + 10, 24, pal.accent);
+    dialticks(img, rcx, rcy, rrx + 9, rry + 9, 24, pal.accent);
     const Place& mo = l.monitor;
     plate(img, edgeleft(mo) - 9, edgetop(mo) - 9, edgeright(mo) + 9, edgebottom(mo) + 9, 8, rgb(90, 96, 160), rgb(36, 39, 72));
     well(img, edgeleft(mo) - 2, edgetop(mo) - 2, edgeright(mo) + 2, edgebottom(mo) + 2, 3, rgb(8, 9, 20), rgb(4, 4, 10));
