@@ -99,6 +99,28 @@ TEST_F(ContentNames, ListsOfferWhatTheMainScreenSelects)
     ASSERT_GT(contents.size(), 2u);
     EXPECT_FALSE(contents[2].filename.empty()) << "line 2 of lista2.txt is a heading: " << contents[2].shown;
 
+    // Left and Right step over headings, but a step tries entries only up to
+    // the next-to-last line, so an entry that follows a heading at the very
+    // end (or start) could be reached only with the mouse.
+    std::set<int> reached;
+    for (int n : {-1, +1}) {
+        int selected = 2;
+        for (int step = 0; step < int(contents.size()); ++step) {
+            reached.insert(selected);
+            const int old = selected;
+            for (int k = n;; k += n) {
+                const int index = std::clamp(old + k, 0, int(contents.size()) - 1);
+                if (!contents[size_t(index)].filename.empty()) selected = index;
+                if (selected != old || (n > 0 ? old + k + 1 >= int(contents.size()) - 1 : old + k - 1 <= 0)) break;
+            }
+        }
+    }
+    for (size_t i = 0; i < contents.size(); ++i) {
+        if (!contents[i].filename.empty()) {
+            EXPECT_TRUE(reached.count(int(i))) << contents[i].shown << " cannot be reached with Left and Right";
+        }
+    }
+
     // The music panel needs an entry that stops the music.
     const std::vector<ListLine> modules = listdocument(doc, "music.txt");
     EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const ListLine& l) { return l.filename == "@stop"; }));
