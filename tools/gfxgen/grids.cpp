@@ -17,9 +17,9 @@ bool cursorcolour(char ch, Rgb& c)
     case '.': c = {255, 0, 255}; return true;
     case 'k': c = {20, 18, 44}; return true;
     case 'w': c = {255, 255, 255}; return true;
-    case 'a': c = {222, 226, 255}; return true;
-    case 'b': c = {176, 184, 244}; return true;
-    case 'c': c = {128, 138, 214}; return true;
+    case 'a': c = {240, 242, 255}; return true;
+    case 'b': c = {214, 219, 255}; return true;
+    case 'c': c = {178, 186, 248}; return true;
     default: return false;
     }
 }

@@ -149,7 +149,7 @@ Image iconsheet(const std::vector<Grid>& grids)
             for (int c = 0; c < 32; ++c) {
                 const char ch = g.rows[size_t(y)][size_t(c)];
                 Rgb col = g.kind == "icon" ? (ch == '#' ? Rgb{230, 240, 255} : Rgb{0, 0, 0})
-                                            : ch == '.' ? Rgb{90, 140, 90} : ch == 'k' ? Rgb{20, 18, 44} : ch == 'w' ? Rgb{255, 255, 255} : ch == 'a' ? Rgb{222, 226, 255} : ch == 'b' ? Rgb{176, 184, 244} : Rgb{128, 138, 214};
+                                            : ch == '.' ? Rgb{90, 140, 90} : ch == 'k' ? Rgb{20, 18, 44} : ch == 'w' ? Rgb{255, 255, 255} : ch == 'a' ? Rgb{240, 242, 255} : ch == 'b' ? Rgb{214, 219, 255} : Rgb{178, 186, 248};
                 sheet.at(x + c, 8 + y) = col;
             }
         x += 40;
