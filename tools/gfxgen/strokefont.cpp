@@ -209,10 +209,3 @@ void glowtext(Image& img, const TextField& f, float radius, float spread, Rgb c,
             if (a > 0) img.blend(f.x0 + x + dx, f.y0 + y + dy, c, a * opacity);
         }
 }
-
-void centredlabel(Image& img, std::string_view text, float cx, float y, const TextStyle& style, Rgb fill, Rgb outline, float outlinewidth)
-{
-    const TextField f = layouttext(text, cx - textwidth(text, style) / 2, y, style, int(outlinewidth) + 3);
-    if (outlinewidth > 0) painttext(img, f, style.weight / 2 + outlinewidth, outline);
-    painttext(img, f, style.weight / 2, fill);
-}

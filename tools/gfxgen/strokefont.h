@@ -52,6 +52,3 @@ inline void painttext(Image& img, const TextField& f, float radius, Rgb c, float
 
 // A soft halo fading out from `radius` to `radius + spread`.
 void glowtext(Image& img, const TextField& f, float radius, float spread, Rgb c, float opacity, int dx = 0, int dy = 0);
-
-// Writes a centred line: a dark outline under a plain fill.
-void centredlabel(Image& img, std::string_view text, float cx, float y, const TextStyle& style, Rgb fill, Rgb outline, float outlinewidth);
