@@ -33,10 +33,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < 2; ++i) {
             const SkinLayout& l = layout[size_t(i)];
             skins.push_back(makeskin(l, i));
-            writejpeg(out + "/" + l.picture, skins.back(), 92);
+            writejpeg(out + "/" + l.picture, skins.back(), 96);
             for (const ButtonDef& b : l.buttons) {
-                writejpeg(out + "/" + b.prefix + "up.jpg", makebutton(skins.back(), i, b, false), 94);
-                writejpeg(out + "/" + b.prefix + "dn.jpg", makebutton(skins.back(), i, b, true), 94);
+                writejpeg(out + "/" + b.prefix + "up.jpg", makebutton(skins.back(), i, b, false), 97);
+                writejpeg(out + "/" + b.prefix + "dn.jpg", makebutton(skins.back(), i, b, true), 97);
             }
             for (const LayerDef& d : l.layers) writebmp24(out + "/" + d.picture + ".bmp", makelayer(skins.back(), l, d));
         }
