@@ -126,6 +126,8 @@ struct FreeTypeTextRenderer::State {
             for (FT_Face face : f->faces)
                 if (face) FT_Done_Face(face); // frees its sizes too
         if (library) FT_Done_FreeType(library);
+        // Fontconfig keeps caches for the whole process otherwise.
+        FcFini();
     }
 
     // Opens all four styles; empty message on success.
