@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -216,7 +215,6 @@ void MixerDevice::render(uint8_t* buffer, int frames)
         if (!running) {
             std::memset(buffer, eightbit ? 0x80 : 0, size_t(n) * size_t(framebytes()));
         } else {
-            std::fill_n(mixbuffer.begin(), size_t(n) * size_t(outchannels), 0.0f);
             mixmodules(mixbuffer.data(), n);
             mixsamples(mixbuffer.data(), n);
             writeoutput(mixbuffer.data(), buffer, n);
@@ -226,18 +224,28 @@ void MixerDevice::render(uint8_t* buffer, int frames)
     }
 }
 
+// Fills mix with the sum of the playing modules (silence when none); the
+// first one renders straight into it.
 void MixerDevice::mixmodules(float* mix, int frames)
 {
+    const size_t count = size_t(frames) * size_t(outchannels);
+    bool filled = false;
     for (auto& [handle, module] : modules) {
         if (!module->playing) continue;
-        float* out = modulebuffer.data();
+        float* out = filled ? modulebuffer.data() : mix;
         size_t done = outchannels == 2 ? module->decoder->read_interleaved_stereo(freq, size_t(frames), out)
                                        : module->decoder->read(freq, size_t(frames), out);
         // A module without looping has ended when it delivers less than asked.
         if (done < size_t(frames)) module->playing = false;
-        size_t count = done * size_t(outchannels);
-        for (size_t i = 0; i < count; ++i) mix[i] += out[i];
+        size_t delivered = done * size_t(outchannels);
+        if (!filled) {
+            std::fill(mix + delivered, mix + count, 0.0f);
+            filled = true;
+        } else {
+            for (size_t i = 0; i < delivered; ++i) mix[i] += out[i];
+        }
     }
+    if (!filled) std::fill(mix, mix + count, 0.0f);
 }
 
 void MixerDevice::mixsamples(float* mix, int frames)
@@ -253,20 +261,41 @@ void MixerDevice::mixsamples(float* mix, int frames)
     std::erase_if(playbacks, [](const Playback& p) { return p.position >= p.sample->frames.size(); });
 }
 
+namespace {
+// Round to nearest after clipping; the offset keeps the value positive, so
+// the truncating conversion rounds, and the loop vectorises.
+inline int16_t tosigned16(float v)
+{
+    v = std::clamp(v, -1.0f, 1.0f);
+    return int16_t(int32_t(v * 32767.0f + 32768.5f) - 32768);
+}
+inline uint8_t tounsigned8(float v)
+{
+    v = std::clamp(v, -1.0f, 1.0f);
+    return uint8_t(int32_t(v * 127.0f + 128.5f));
+}
+} // namespace
+
 void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)
 {
-    // The gain moves towards its target by at most this much a frame.
-    const float step = float(1 / (volumerampseconds * freq));
     int16_t* out16 = reinterpret_cast<int16_t*>(buffer);
-    for (int f = 0; f < frames; ++f) {
-        if (gain != targetgain)
-            gain = gain < targetgain ? std::min(gain + step, targetgain) : std::max(gain - step, targetgain);
-        for (int c = 0; c < outchannels; ++c) {
-            float v = std::clamp(*mix++ * gain, -1.0f, 1.0f);
+    const size_t channels = size_t(outchannels);
+    // While the volume glides, the gain moves by at most this much a frame.
+    const float step = float(1 / (volumerampseconds * freq));
+    size_t i = 0;
+    for (int f = 0; f < frames && gain != targetgain; ++f) {
+        gain = gain < targetgain ? std::min(gain + step, targetgain) : std::max(gain - step, targetgain);
+        for (size_t end = i + channels; i < end; ++i) {
             if (eightbit)
-                *buffer++ = uint8_t(std::lrint(v * 127.0f) + 128);
+                buffer[i] = tounsigned8(mix[i] * gain);
             else
-                *out16++ = int16_t(std::lrint(v * 32767.0f));
+                out16[i] = tosigned16(mix[i] * gain);
         }
     }
+    const size_t count = size_t(frames) * channels;
+    const float g = gain;
+    if (eightbit)
+        for (; i < count; ++i) buffer[i] = tounsigned8(mix[i] * g);
+    else
+        for (; i < count; ++i) out16[i] = tosigned16(mix[i] * g);
 }

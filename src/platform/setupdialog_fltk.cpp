@@ -205,6 +205,11 @@ bool FltkSetupDialog::showmodal(tsettings& s)
 {
     if (!opendisplay()) return false;
     Fl::background(212, 208, 200); // the face colour of dialog buttons
+    // Faces with the metrics the control sizes were laid out for; fontconfig
+    // picks the nearest where they are missing.
+    Fl::set_font(sansface, " Liberation Sans");
+    Fl::set_font(boldface, "BLiberation Sans");
+    Fl::set_font(monoface, " Liberation Mono");
     Tsetupform form;
     form.FormShow(s);
     bool confirmed = false;

@@ -1,0 +1,91 @@
+// One second of "e.xm" at 44100 Hz stereo through our mixer against
+// libopenmpt rendering the same second on its own: what the mixer adds.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
+
+#include "../tests/audiofixtures.h"
+#include "mirvodata/mirvodata.h"
+#include "platform/audio_mixer.h"
+
+namespace {
+
+constexpr int32_t rate = 44100;
+constexpr int callbackframes = 1024; // what an audio callback asks at a time
+
+// The module's file, offset and length: "e.xm" from the built "mus.dat" when
+// there is one, else a generated module in a scratch file.
+struct ModuleSource {
+    std::string file;
+    int32_t offset = 0, length = 0;
+    std::vector<uint8_t> bytes;
+};
+
+const ModuleSource& source()
+{
+    static ModuleSource s = [] {
+        ModuleSource m;
+        std::string archive = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
+        try {
+            tmirvoindexdata mus(archive);
+            if (mus.findentry("e.xm", m.offset, m.length)) m.file = archive;
+        } catch (const ArchiveError&) {
+        }
+        if (m.file.empty()) {
+            std::vector<uint8_t> xm = audiofixtures::makexm();
+            m.file = audiofixtures::writescratch("bench.xm", xm);
+            m.offset = 0;
+            m.length = int32_t(xm.size());
+        }
+        std::ifstream in(m.file, std::ios::binary);
+        in.seekg(m.offset);
+        m.bytes.resize(size_t(m.length));
+        in.read(reinterpret_cast<char*>(m.bytes.data()), m.length);
+        return m;
+    }();
+    return s;
+}
+
+void MixerOneSecond(benchmark::State& state)
+{
+    const ModuleSource& s = source();
+    MixerDevice mixer;
+    mixer.init(AudioDevice::defaultdevice, rate, 0);
+    uint32_t module = mixer.musicload(s.file, s.offset, s.length, AudioDevice::flagloop);
+    if (module == 0) {
+        state.SkipWithError("module did not load");
+        return;
+    }
+    std::vector<int16_t> buffer(size_t(callbackframes) * 2);
+    for (auto _ : state) {
+        mixer.musicplay(module); // from the start
+        for (int done = 0; done < rate; done += callbackframes) {
+            mixer.render(reinterpret_cast<uint8_t*>(buffer.data()), std::min(callbackframes, rate - done));
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.SetLabel(s.file.ends_with("mus.dat") ? "e.xm" : "generated module");
+}
+BENCHMARK(MixerOneSecond)->Unit(benchmark::kMillisecond);
+
+void OpenmptOneSecond(benchmark::State& state)
+{
+    const ModuleSource& s = source();
+    std::ostringstream nolog;
+    openmpt::module module(s.bytes, nolog);
+    module.set_repeat_count(-1);
+    std::vector<int16_t> buffer(size_t(callbackframes) * 2);
+    for (auto _ : state) {
+        module.set_position_order_row(0, 0);
+        for (int done = 0; done < rate; done += callbackframes) {
+            module.read_interleaved_stereo(rate, size_t(std::min(callbackframes, rate - done)), buffer.data());
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.SetLabel(s.file.ends_with("mus.dat") ? "e.xm" : "generated module");
+}
+BENCHMARK(OpenmptOneSecond)->Unit(benchmark::kMillisecond);
+
+} // namespace
