@@ -139,7 +139,7 @@ void addinstrument(Score& score, const Where& at, const std::vector<std::string>
         const double period = rate / notefrequency(in.basenote);
         const double cycles = std::max(1.0, std::round(double(wave.size()) * 2 / 3 / period));
         const size_t loopstart = wave.size() - std::min(wave.size() - 1, size_t(std::lround(cycles * period)));
-        crossfadeloop(wave, loopstart);
+        crossfadeloop(wave, loopstart, voice.voices > 1 || voice.chord.size() > 1 || voice.wave == "none");
         in.xm.loopstart = uint32_t(loopstart);
         in.xm.looplength = uint32_t(wave.size() - loopstart);
     }

@@ -10,6 +10,25 @@ struct ScoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A score is plain text, one command a line, "#" starts a comment:
+//   title NAME                    the module's name
+//   bpm N / speed N / rows N      tempo, ticks a row, rows a pattern
+//   channels NAME...              the channels, left to right
+//   swing EVEN ODD                alternate row lengths in ticks (adds a channel)
+//   instrument NAME key=value...  a synthesised instrument: the Voice settings
+//                                 (see synth.h) and base=NOTE (pitch rendered),
+//                                 length=SECONDS, loop=1, volume=0..64,
+//                                 pan=0..255, env=A,D,S,R (seconds, S 0..1),
+//                                 autovib=DEPTH,RATE,SWEEP, fadeout=N
+//   drum TOKEN INSTRUMENT [NOTE]  a name for a drum hit in phrases
+//   phrase NAME [INSTRUMENT] TOKEN...   rows of music; indented lines go on
+//   pattern NAME [rows=N] CHANNEL=PART...   PART is phrase[+N|-N][@DELAY][:INSTRUMENT]
+//                                 joined by commas; a short part repeats
+//   order NAME... > NAME...       the song; ">" marks where it loops back to
+// A phrase token is "." (nothing), "^" (key off), a note such as C-4, F#3 or
+// Bb2, or a drum name, followed by any of :INSTRUMENT, /VOLUME, !EXX (effect
+// and hex parameter) and *COUNT (repeat). "|" between tokens is ignored.
+
 // Reads a score text and builds the module it describes, synthesising every
 // instrument's sample.
 XmModule buildmodule(const std::string& text, const std::string& filename);

@@ -162,7 +162,7 @@ std::vector<float> synthesize(const Voice& v, double frequency, double rate, dou
     return out;
 }
 
-void crossfadeloop(std::vector<float>& samples, size_t loopstart)
+void crossfadeloop(std::vector<float>& samples, size_t loopstart, bool equalpower)
 {
     const size_t end = samples.size();
     const size_t length = end - loopstart;
@@ -170,6 +170,13 @@ void crossfadeloop(std::vector<float>& samples, size_t loopstart)
     if (fade == 0) return;
     for (size_t i = end - fade; i < end; ++i) {
         const double t = double(i - (end - fade)) / double(fade);
-        samples[i] = float(samples[i] * (1.0 - t) + samples[i - length] * t);
+        const double out = equalpower ? std::cos(t * pi / 2) : 1.0 - t;
+        const double in = equalpower ? std::sin(t * pi / 2) : t;
+        samples[i] = float(samples[i] * out + samples[i - length] * in);
     }
+    // An equal-power fade of similar material can rise above the peak.
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak > 1)
+        for (float& s : samples) s /= peak;
 }

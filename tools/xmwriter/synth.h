@@ -27,5 +27,7 @@ struct Voice {
 std::vector<float> synthesize(const Voice& v, double frequency, double rate, double seconds);
 
 // Makes `samples` loop from `loopstart` to its end without a click by fading
-// the tail into the material just before the loop start.
-void crossfadeloop(std::vector<float>& samples, size_t loopstart);
+// the tail into the material just before the loop start. Detuned or chorded
+// sound is uncorrelated across the seam and keeps its level only with an
+// equal-power fade; a single periodic wave wants a linear one.
+void crossfadeloop(std::vector<float>& samples, size_t loopstart, bool equalpower);
