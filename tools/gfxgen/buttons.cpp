@@ -69,17 +69,18 @@ Image makebutton(const Image& skin, int skinindex, const ButtonDef& def, bool pr
     const bool wide = w > bh * 1.5f;
     const bool hasword = !def.word.empty();
     TextStyle style;
-    style.size = std::clamp(bh * 0.22f, 6.0f, 9.0f);
+    style.size = wide ? std::clamp(bh * 0.36f, 6.0f, 11.0f) : std::clamp(bh * 0.22f, 6.0f, 9.0f);
     style.weight = style.size * 0.24f;
     style.spacing = 0.4f;
-    while (hasword && style.size > 5 && textwidth(def.word, style) > (wide ? w * 0.6f : w - 5)) {
+    const float widesymbol = bh * 0.72f;
+    while (hasword && style.size > 5 && textwidth(def.word, style) > (wide ? w * 0.84f - widesymbol * 0.75f - 3 : w - 5)) {
         style.size -= 0.25f;
         style.weight = style.size * 0.24f;
     }
     const float wordw = hasword ? textwidth(def.word, style) : 0;
     float sx, sy, ssize, wx = 0, wy = 0;
     if (wide && hasword) {
-        ssize = bh * 0.8f;
+        ssize = widesymbol;
         const float total = ssize * 0.75f + 3 + wordw;
         sx = (b.x0 + b.x1) / 2 - total / 2 + ssize * 0.375f;
         sy = (b.y0 + b.y1) / 2;
