@@ -150,7 +150,7 @@ TEST(Archive, DamagedArchiveIsRejectedNamingTheFile)
         {"negative name length", rawarchive(1, {{-1, "", 0, 0}}, 0)},
         {"record cut after the name", [] {
              std::vector<uint8_t> b = rawarchive(1, {{1, "a", 0, 0}}, 0);
-             b.resize(b.size() - 3);
+             b.erase(b.end() - 3, b.end());
              return b;
          }()},
         {"entry bytes past the end", rawarchive(1, {{1, "a", 0, 5}}, 4)},

@@ -427,7 +427,7 @@ TEST(Bmp, MalformedFileGivesNothing)
         {"RLE8 rows past the top", with(rle8(), [](BmpFile& f) {
              f.data = {0, 0, 0, 0, 0, 0, 1, 1, 0, 1};
          })},
-        {"RLE8 without the end mark", with(rle8(), [](BmpFile& f) { f.data.resize(f.data.size() - 2); })},
+        {"RLE8 without the end mark", with(rle8(), [](BmpFile& f) { f.data.erase(f.data.end() - 2, f.data.end()); })},
         {"RLE8 literal run cut short", with(rle8(), [](BmpFile& f) { f.data.resize(5); })},
         {"RLE8 move cut short", with(rle8(), [](BmpFile& f) { f.data.resize(15); })},
         {"RLE8 on an 8-bit header with 4 bits", with(rle8(), [](BmpFile& f) { f.bpp = 4; })},
