@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/text_freetype.h"
+#include "test_data.h"
 
 namespace {
 
@@ -160,4 +164,26 @@ TEST(TextLayer, EveryLetterOfWindows1250HasARealGlyph)
     // The code page's unassigned bytes draw nothing and take no room.
     EXPECT_FALSE(text().hasglyph(arial(10), 0x81));
     EXPECT_EQ(text().textwidth(arial(10), "\x81\x83"), 0);
+}
+
+TEST(TextLayer, AMissingFontIsAnErrorNamingWhatWasLookedFor)
+{
+    // A font set-up that knows no fonts at all.
+    TempFolder folder;
+    std::ofstream(folder.file("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << folder.file("none")
+                                             << "</dir><cachedir>" << folder.file("cache")
+                                             << "</cachedir></fontconfig>\n";
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = previous ? previous : "";
+    ::setenv("FONTCONFIG_FILE", folder.file("fonts.conf").c_str(), 1);
+    std::string message;
+    try {
+        FreeTypeTextRenderer missing;
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    if (previous) ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_NE(message.find("\"Arial\""), std::string::npos) << message;
+    EXPECT_NE(message.find("Liberation Sans"), std::string::npos) << message;
 }

@@ -48,44 +48,54 @@ struct FaceFile {
 
 // Asks fontconfig for the family in one style. Empty message on success;
 // otherwise what went wrong, naming what was looked for.
-std::string findface(const std::string& family, bool bold, bool italic, FaceFile& out)
+std::string findface(FcConfig* config, const std::string& family, bool bold, bool italic, FaceFile& out)
 {
-    const std::string wanted = "\"" + family + "\" " + stylename(bold, italic);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match) return "no font for " + wanted + " (fontconfig found nothing)";
 
-    FcChar8* file = nullptr;
-    FcChar8* foundfamily = nullptr;
-    int weight = 0, slant = 0, index = 0;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetString(match, FC_FAMILY, 0, &foundfamily);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    const std::string found = foundfamily ? reinterpret_cast<const char*>(foundfamily) : "";
-    std::string error;
-    if (!file) {
-        error = "no font file for " + wanted;
-    } else if (!acceptable(family, found)) {
-        error = "no font for " + wanted + ": the closest is \"" + found +
-                "\", which lays text out differently (Liberation Sans stands in for Arial)";
-    } else if (bold != (weight >= FC_WEIGHT_BOLD) || italic != (slant != FC_SLANT_ROMAN)) {
-        error = "no " + wanted + " face: \"" + found + "\" has no such style";
+    std::string reason;
+    if (!match) {
+        reason = "fontconfig knows no fonts";
     } else {
-        out.path = reinterpret_cast<const char*>(file);
-        out.index = index;
+        FcChar8* file = nullptr;
+        FcChar8* foundfamily = nullptr;
+        int weight = 0, slant = 0, index = 0;
+        FcPatternGetString(match, FC_FILE, 0, &file);
+        FcPatternGetString(match, FC_FAMILY, 0, &foundfamily);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        const std::string found = foundfamily ? reinterpret_cast<const char*>(foundfamily) : "";
+        if (!file) {
+            reason = "fontconfig names no file for it";
+        } else if (!acceptable(family, found)) {
+            reason = "the closest font is \"" + found + "\", which lays text out differently";
+        } else if (bold != (weight >= FC_WEIGHT_BOLD) || italic != (slant != FC_SLANT_ROMAN)) {
+            reason = "\"" + found + "\" has no such style";
+        } else {
+            out.path = reinterpret_cast<const char*>(file);
+            out.index = index;
+        }
+        FcPatternDestroy(match);
     }
-    FcPatternDestroy(match);
-    return error;
+    if (reason.empty()) return reason;
+    std::string message = "no font for \"" + family + "\" " + stylename(bold, italic) + ": " + reason;
+    for (const Substitute& s : substitutes) {
+        if (family != s.family) continue;
+        message += " (a font of the same widths stands in for it:";
+        for (const char* c : s.compatible)
+            if (c) message += std::string(" \"") + c + "\"";
+        message += ")";
+    }
+    return message;
 }
 
 struct Glyph {
@@ -117,6 +127,7 @@ struct Family {
 
 struct FreeTypeTextRenderer::State {
     FT_Library library = nullptr;
+    FcConfig* fonts = nullptr; // our own, so no state is left in the process
     std::vector<std::unique_ptr<Family>> families;
     std::vector<std::unique_ptr<Strike>> strikes;
 
@@ -126,8 +137,7 @@ struct FreeTypeTextRenderer::State {
             for (FT_Face face : f->faces)
                 if (face) FT_Done_Face(face); // frees its sizes too
         if (library) FT_Done_FreeType(library);
-        // Fontconfig keeps caches for the whole process otherwise.
-        FcFini();
+        if (fonts) FcConfigDestroy(fonts);
     }
 
     // Opens all four styles; empty message on success.
@@ -137,7 +147,7 @@ struct FreeTypeTextRenderer::State {
         for (int style = 0; style < 4; ++style) {
             const bool bold = style & 1, italic = style & 2;
             FaceFile file;
-            std::string error = findface(name, bold, italic, file);
+            std::string error = findface(fonts, name, bold, italic, file);
             if (!error.empty()) return error;
             if (FT_New_Face(library, file.path.c_str(), file.index, &family.faces[style]) != 0)
                 return "cannot read the font file " + file.path + " for \"" + name + "\" " + stylename(bold, italic);
@@ -207,7 +217,8 @@ struct FreeTypeTextRenderer::State {
 
 FreeTypeTextRenderer::FreeTypeTextRenderer() : state(std::make_unique<State>())
 {
-    if (!FcInit()) throw std::runtime_error("cannot start fontconfig to look for the font \"Arial\"");
+    state->fonts = FcInitLoadConfigAndFonts();
+    if (!state->fonts) throw std::runtime_error("cannot read the fontconfig set-up to look for the font \"Arial\"");
     if (FT_Init_FreeType(&state->library) != 0) throw std::runtime_error("cannot start FreeType");
     auto arial = std::make_unique<Family>();
     const std::string error = state->openfamily("Arial", *arial);
