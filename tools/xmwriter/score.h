@@ -33,8 +33,10 @@ struct ScoreError : std::runtime_error {
 // instrument's sample.
 XmModule buildmodule(const std::string& text, const std::string& filename);
 
-// Reads an effect description (a few timed voices) and renders it to mono
-// 16-bit samples at its rate.
+// Reads an effect description and renders it to mono 16-bit samples: lines
+// "rate HZ", "length SECONDS", "peak 0..1" and any number of
+// "voice at=SECONDS length=SECONDS note=NOTE gain=G" plus Voice settings,
+// mixed and scaled to the peak.
 struct Effect {
     int rate = 44100;
     std::vector<int16_t> samples;
