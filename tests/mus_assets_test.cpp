@@ -95,6 +95,8 @@ TEST(MusAssets, ModulesLoopWithoutAGap)
         std::ostringstream log;
         openmpt::module module(bytes, log);
         module.set_repeat_count(1);
+        // Notes held from before the seek must keep sounding after it.
+        module.ctl_set_boolean("seek.sync_samples", true);
         module.set_position_seconds(module.get_duration_seconds() - 5.0);
         std::vector<float> pcm(2 * 10 * renderrate);
         const size_t frames = module.read_interleaved_stereo(renderrate, 10 * renderrate, pcm.data());
