@@ -133,7 +133,9 @@ void addinstrument(Score& score, const Where& at, const std::vector<std::string>
 
     const double rate = samplerate();
     std::vector<float> wave = synthesize(voice, notefrequency(in.basenote), rate, length);
-    if (loop) {
+    if (!loop) {
+        fadetail(wave);
+    } else {
         // Loop about the last two thirds, a whole number of cycles long so the
         // fundamental keeps its phase; the first third feeds the crossfade.
         const double period = rate / notefrequency(in.basenote);
@@ -506,7 +508,8 @@ Effect buildeffect(const std::string& text, const std::string& filename)
     }
     std::vector<double> mix(size_t(std::llround(length * effect.rate)), 0.0);
     for (const Timed& t : voices) {
-        const std::vector<float> wave = synthesize(t.voice, notefrequency(t.note), effect.rate, t.seconds);
+        std::vector<float> wave = synthesize(t.voice, notefrequency(t.note), effect.rate, t.seconds);
+        fadetail(wave);
         const size_t start = size_t(std::llround(t.at * effect.rate));
         for (size_t i = 0; i < wave.size() && start + i < mix.size(); ++i) mix[start + i] += t.gain * wave[i];
     }

@@ -162,6 +162,13 @@ std::vector<float> synthesize(const Voice& v, double frequency, double rate, dou
     return out;
 }
 
+void fadetail(std::vector<float>& samples)
+{
+    const size_t fade = samples.size() / 6;
+    for (size_t i = 0; i < fade; ++i)
+        samples[samples.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(pi * double(i) / double(fade)));
+}
+
 void crossfadeloop(std::vector<float>& samples, size_t loopstart, bool equalpower)
 {
     const size_t end = samples.size();

@@ -26,6 +26,10 @@ struct Voice {
 // fundamental at `frequency`, peak-normalised to 1.
 std::vector<float> synthesize(const Voice& v, double frequency, double rate, double seconds);
 
+// Fades the last sixth of a one-shot sample out, so that a decay cut short by
+// the sample's length does not end on a click.
+void fadetail(std::vector<float>& samples);
+
 // Makes `samples` loop from `loopstart` to its end without a click by fading
 // the tail into the material just before the loop start. Detuned or chorded
 // sound is uncorrelated across the seam and keeps its level only with an
