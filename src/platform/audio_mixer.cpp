@@ -36,14 +36,14 @@ std::ostream nolog(&nullbuffer);
 // through SDL's converter; empty when SDL cannot read it.
 std::vector<float> decodewave(const std::vector<uint8_t>& bytes, int32_t freq, int channels)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return {};
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wave, &data, &length)) return {};
     std::vector<float> frames;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, Uint8(channels), freq) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_F32SYS, Uint8(channels), freq) >= 0) {
         std::vector<uint8_t> work(size_t(length) * size_t(cvt.len_mult));
         std::memcpy(work.data(), data, length);
         cvt.buf = work.data();
