@@ -56,6 +56,17 @@ int integer(const Where& at, const std::string& s)
     return int(v);
 }
 
+void setvoice(const Where& at, Voice& voice, const std::string& key, const std::string& value)
+{
+    bool known = false;
+    try {
+        known = setvoiceparameter(voice, key, value);
+    } catch (const std::exception&) {
+        at.fail("bad value for \"" + key + "\": \"" + value + "\"");
+    }
+    if (!known) at.fail("unknown sound setting \"" + key + "\"");
+}
+
 struct Instrument {
     XmInstrument xm;
     int basenote = noteC4;
@@ -125,8 +136,8 @@ void addinstrument(Score& score, const Where& at, const std::vector<std::string>
             in.xm.vibratosweep = uint8_t(integer(at, p[2]));
         } else if (key == "fadeout") {
             in.xm.fadeout = uint16_t(integer(at, value));
-        } else if (!setvoiceparameter(voice, key, value)) {
-            at.fail("unknown instrument setting \"" + key + "\"");
+        } else {
+            setvoice(at, voice, key, value);
         }
     }
     voice.seed = uint32_t(score.instrumentlist.size() + 1);
@@ -499,7 +510,7 @@ Effect buildeffect(const std::string& text, const std::string& filename)
                 else if (key == "gain") t.gain = number(at, value);
                 else if (key == "note") {
                     if ((t.note = parsenote(value)) < 0) at.fail("not a note: \"" + value + "\"");
-                } else if (!setvoiceparameter(t.voice, key, value)) at.fail("unknown voice setting \"" + key + "\"");
+                } else setvoice(at, t.voice, key, value);
             }
             voices.push_back(t);
         } else {

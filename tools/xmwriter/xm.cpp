@@ -1,7 +1,6 @@
 #include "xm.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
