@@ -413,16 +413,24 @@ XmModule buildmodule(const std::string& text, const std::string& filename)
         if (cmd == "title") {
             score.module.name = line.substr(line.find("title") + 6);
         } else if (cmd == "bpm") {
+            // Envelopes are timed in ticks, so instruments need the tempo first.
+            if (!score.instrumentlist.empty()) at.fail("bpm must come before the instruments");
             score.module.bpm = integer(at, arg(1));
+            if (score.module.bpm < 32 || score.module.bpm > 255) at.fail("bpm must be 32 to 255");
         } else if (cmd == "speed") {
             score.module.speed = integer(at, arg(1));
+            if (score.module.speed < 1 || score.module.speed > 31) at.fail("speed must be 1 to 31");
         } else if (cmd == "rows") {
             score.rows = integer(at, arg(1));
         } else if (cmd == "channels") {
+            if (!score.channelnames.empty()) at.fail("channels given twice");
             score.channelnames.assign(w.begin() + 1, w.end());
             score.module.channels = int(score.channelnames.size());
+            if (score.module.channels < 1 || score.module.channels > 31) at.fail("1 to 31 channels");
         } else if (cmd == "swing") {
             // Takes a channel of its own for the speed changes.
+            if (score.channelnames.empty() || !score.patterns.empty() || score.swingchannel >= 0)
+                at.fail("swing goes once, after channels and before the patterns");
             score.swingeven = integer(at, arg(1));
             score.swingodd = integer(at, arg(2));
             score.swingchannel = score.module.channels++;
