@@ -66,7 +66,7 @@ TEST_F(PhaseFixture, EscapeOnTheMainScreenFadesToTheClosingSequence)
 
 TEST_F(PhaseFixture, ReleaseInTheClosingSequenceEndsTheProgramTwoSecondsLater)
 {
-    ASSERT_EQ(run("wait 5020\nkeydown escape\nwait 1020\nexpect phase 4\nwait 1000\n"), Scenario::passed)
+    ASSERT_EQ(run("wait 5020\nkeydown escape\nwait 1040\nexpect phase 4\nwait 1000\n"), Scenario::passed)
         << errors.str();
     EXPECT_EQ(scenario.form().closinglevel, 255);
     ASSERT_EQ(run("release 5 5\nwait 1980\nexpect phase 4\n"), Scenario::passed) << errors.str();

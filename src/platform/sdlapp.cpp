@@ -7,7 +7,11 @@
 
 #include "mirvo2/clock.h"
 #include "mirvo2/mirvo2gui.h"
+#include "mirvo2setup/settingsfile.h"
+#include "platform/audio_sdl.h"
 #include "platform/sdlwindow.h"
+#include "platform/setupdialog_fltk.h"
+#include "platform/text_freetype.h"
 
 namespace {
 
@@ -88,11 +92,19 @@ int runmirvo2(int argc, char** argv)
     }
     SdlClock clock;
     setclock(&clock);
+    SdlAudioDevice sound;
+    setaudio(&sound);
+    SettingsFile settingsfile;
+    FltkSetupDialog setupdialog;
     int status = 0;
     try {
+        FreeTypeTextRenderer text;
+        settextrenderer(&text);
         SdlWindow window("Mirvo ][", 640, 465);
         tservices services;
         services.window = &window;
+        services.settingsfile = &settingsfile;
+        services.setupdialog = &setupdialog;
         for (int i = 1; i < argc; ++i) services.args.push_back(argv[i]);
         TForm1 form(services);
         try {
@@ -110,8 +122,11 @@ int runmirvo2(int argc, char** argv)
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirvo2: %s\n", e.what());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
         status = 1;
     }
+    settextrenderer(nullptr);
+    setaudio(nullptr);
     SDL_Quit();
     return status;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mirvo2/mirvo2share.h"
+#include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "platform/png.h"
 
@@ -89,14 +90,24 @@ std::vector<std::string> words(const std::string& line)
 Scenario::Scenario(std::string datafolder, std::string out) : outfolder(std::move(out))
 {
     ::datafolder = std::move(datafolder);
+    // One process may run several programs (tests): each starts from scratch.
     settings = tsettings{};
+    lenslevel = 0;
+    lenstick = 0;
+    lensdrawn = false;
+    dirtycount = 0;
+    dirtyoverflow = false;
     setclock(&clock);
+    setaudio(&sound);
+    settextrenderer(&text);
 }
 
 Scenario::~Scenario()
 {
     if (started && !ended) mainform->FormDestroy();
     setclock(nullptr);
+    setaudio(nullptr);
+    settextrenderer(nullptr);
 }
 
 void Scenario::start()

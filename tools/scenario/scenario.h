@@ -6,6 +6,8 @@
 #include "headless.h"
 #include "mirvo2/clock.h"
 #include "mirvo2/mirvo2gui.h"
+#include "platform/audio_mixer.h"
+#include "platform/text_freetype.h"
 
 // Runs the program itself without a display or sound device, under a virtual
 // clock, fed from a script of commands (one a line, '#' starts a comment):
@@ -32,7 +34,8 @@ public:
     TForm1& form() { return *mainform; }
     HeadlessWindow window;
     VirtualClock clock;
-    std::unique_ptr<AudioDevice> sound;
+    MixerDevice sound; // renders only when asked: no device is opened
+    FreeTypeTextRenderer text;
 
 private:
     std::string outfolder;
