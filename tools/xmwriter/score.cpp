@@ -1,6 +1,7 @@
 #include "score.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -217,8 +218,10 @@ void parsetoken(const Score& score, const Where& at, const std::string& token, i
         } else if (kind == '/') {
             e.volume = std::clamp(integer(at, arg), 0, 64);
         } else if (kind == '!') {
-            if (arg.size() != 3) at.fail("effect needs a command and two hex digits: \"" + token + "\"");
-            const char c = char(std::toupper(arg[0]));
+            const char c = arg.empty() ? '?' : char(std::toupper(uint8_t(arg[0])));
+            if (arg.size() != 3 || !std::isalnum(uint8_t(c)) || c > 'Z' || !std::isxdigit(uint8_t(arg[1])) ||
+                !std::isxdigit(uint8_t(arg[2])))
+                at.fail("effect needs a command and two hex digits: \"" + token + "\"");
             e.effect = uint8_t(c >= 'A' ? c - 'A' + 10 : c - '0');
             e.param = uint8_t(std::stoi(arg.substr(1), nullptr, 16));
         } else {
