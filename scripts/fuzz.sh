@@ -8,6 +8,7 @@
 #   scripts/fuzz.sh [SECONDS]       fuzz each target for SECONDS (default 60),
 #                                   in a scratch corpus seeded from the repo's
 #
+# A fuzz/<target>.dict, when present, gives the fuzzer the format's tokens.
 # A new crasher is left in build-fuzz/artifacts/<target>/; once fixed, keep it
 # in fuzz/regressions/<target>/.
 set -eu
@@ -46,7 +47,10 @@ for t in $targets; do
         scratch=$(mktemp -d)
         # shellcheck disable=SC2086
         for dir in $inputs; do cp "$dir"/* "$scratch"/ 2>/dev/null || true; done
-        "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        dict=""
+        [ -f "$root/fuzz/$t.dict" ] && dict="-dict=$root/fuzz/$t.dict"
+        # shellcheck disable=SC2086
+        "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 $dict \
             -artifact_prefix="$artifacts/" "$scratch" || failed="$failed $t"
         rm -rf "$scratch"
     fi
