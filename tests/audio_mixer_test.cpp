@@ -160,6 +160,8 @@ struct FormatCase {
     int32_t level;   // value of the quarter-scale sample
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+
 class OutputFormat : public MixerTest, public testing::WithParamInterface<FormatCase> {};
 
 int32_t sampleat(const std::vector<uint8_t>& buffer, int bytes, size_t index)

@@ -90,6 +90,9 @@ struct PlayerCase {
     std::string state;                                        // musicstate afterwards
 };
 
+// Test listings name a case by what it checks, not by its bytes.
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.what; }
+
 void nothing(tsettings&, RecordingDevice&) {}
 
 const std::vector<PlayerCase> playercases = {
