@@ -91,6 +91,16 @@ TEST_F(PhaseFixture, WithoutFadeEveryTransitionTakesOneTick)
         << errors.str();
 }
 
+TEST_F(PhaseFixture, HeldKeysAreRecordedUntilReleased)
+{
+    ASSERT_EQ(run("keydown down\nkeydown left\nkeydown pageup\nkeydown 65\n"), Scenario::passed) << errors.str();
+    const bool held[13] = {true, false, false, false, true};
+    EXPECT_TRUE(std::equal(held, held + 13, keystate));
+    ASSERT_EQ(run("keyup pageup\nkeyup down\nkeydown right\nkeydown up\n"), Scenario::passed) << errors.str();
+    const bool after[13] = {false, true, false, false, false, true};
+    EXPECT_TRUE(std::equal(after, after + 13, keystate));
+}
+
 TEST(ScenarioRunner, ReportsUnreadableLinesAndFailedExpectations)
 {
     TempFolder data;
@@ -104,6 +114,8 @@ TEST(ScenarioRunner, ReportsUnreadableLinesAndFailedExpectations)
         {"# comment\n\nexpect phase 1\n", Scenario::failed, "line 3: expected phase 1, saw phase 0"},
         {"set Nothing 1\n", Scenario::unreadable, "line 1"},
         {"press 1 2 sideways\n", Scenario::unreadable, "line 1"},
+        {"wheel left\n", Scenario::unreadable, "line 1"},
+        {"keyup nokey\n", Scenario::unreadable, "line 1"},
         {"expect pixel 0 0 1 2 3\n", Scenario::failed, "saw 0 0 0"},
         {"expect pixel 0 470 0 0 0\n", Scenario::unreadable, "line 1"}, // below the 465-row window
     };

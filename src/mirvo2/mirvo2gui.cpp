@@ -228,7 +228,32 @@ void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)
     }
 }
 
+// The wheel scrolls the document in every phase; the main screen has no text
+// view yet, so there is nothing to scroll.
+void TForm1::FormMouseWheelDown() {}
+void TForm1::FormMouseWheelUp() {}
+
+namespace {
+// The held-key entry of a key, or -1: 0 text down, 1 text up, 4 previous, 5 next.
+int keyentry(uint16_t key)
+{
+    switch (key) {
+    case vkdown: return 0;
+    case vkup: return 1;
+    case vkprior: case vkleft: return 4;
+    case vknext: case vkright: return 5;
+    default: return -1;
+    }
+}
+} // namespace
+
 void TForm1::FormKeyDown(uint16_t key)
 {
     if (key == vkescape) close();
+    if (int entry = keyentry(key); entry >= 0) keystate[entry] = true;
+}
+
+void TForm1::FormKeyUp(uint16_t key)
+{
+    if (int entry = keyentry(key); entry >= 0) keystate[entry] = false;
 }

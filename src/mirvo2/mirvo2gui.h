@@ -50,7 +50,10 @@ public:
     void FormMouseDown(uint8_t button, int32_t x, int32_t y);
     void FormMouseMove(int32_t x, int32_t y);
     void FormMouseUp(uint8_t button, int32_t x, int32_t y);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
     void FormKeyDown(uint16_t key);
+    void FormKeyUp(uint16_t key);
 
     // Settings store and command line.
     void loadreg();

@@ -57,8 +57,18 @@ void dispatch(TForm1& form, SdlWindow& window, const SDL_Event& e)
     case SDL_MOUSEBUTTONDOWN: form.FormMouseDown(mousebutton(e.button.button), e.button.x, e.button.y); break;
     case SDL_MOUSEBUTTONUP: form.FormMouseUp(mousebutton(e.button.button), e.button.x, e.button.y); break;
     case SDL_MOUSEMOTION: form.FormMouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEWHEEL: {
+        // One call a notch: away from the user is up.
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (int i = 0; i < notches; ++i) form.FormMouseWheelUp();
+        for (int i = 0; i > notches; --i) form.FormMouseWheelDown();
+        break;
+    }
     case SDL_KEYDOWN:
         if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key);
+        break;
+    case SDL_KEYUP:
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyUp(key);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -92,6 +93,7 @@ Scenario::Scenario(std::string datafolder, std::string out) : outfolder(std::mov
     ::datafolder = std::move(datafolder);
     // One process may run several programs (tests): each starts from scratch.
     settings = tsettings{};
+    std::fill(std::begin(keystate), std::end(keystate), false);
     lenslevel = 0;
     lenstick = 0;
     lensdrawn = false;
@@ -184,8 +186,12 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
                readbutton(w.size() == 4 ? w[3] : "", button)) {
         if (cmd == "press") mainform->FormMouseDown(button, int32_t(a), int32_t(b));
         else mainform->FormMouseUp(button, int32_t(a), int32_t(b));
-    } else if (cmd == "keydown" && w.size() == 2 && readkey(w[1], key)) {
-        mainform->FormKeyDown(key);
+    } else if (cmd == "wheel" && w.size() == 2 && (w[1] == "up" || w[1] == "down")) {
+        if (w[1] == "up") mainform->FormMouseWheelUp();
+        else mainform->FormMouseWheelDown();
+    } else if ((cmd == "keydown" || cmd == "keyup") && w.size() == 2 && readkey(w[1], key)) {
+        if (cmd == "keydown") mainform->FormKeyDown(key);
+        else mainform->FormKeyUp(key);
     } else if (cmd == "close" && w.size() == 1) {
         mainform->close();
     } else if (cmd == "shot" && w.size() == 2) {
