@@ -178,17 +178,18 @@ TEST(Archive, DamagedArchiveIsRejectedNamingTheFile)
     }
 }
 
-TEST(Archive, MissingFileNamesTheFile)
+TEST(Archive, MissingFileOrFolderNamesTheFile)
 {
     TempFolder folder;
-    const std::string path = folder.file("absent.dat");
+    std::filesystem::create_directory(folder.file("folder.dat"));
+    for (const std::string& path : {folder.file("absent.dat"), folder.file("folder.dat")})
     for (int reader = 0; reader < 2; ++reader) {
         try {
             if (reader == 0)
                 tmirvodata data(path);
             else
                 tmirvoindexdata index(path);
-            ADD_FAILURE() << "opened a missing file";
+            ADD_FAILURE() << "opened " << path;
         } catch (const ArchiveError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }

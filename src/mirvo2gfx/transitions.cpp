@@ -22,16 +22,29 @@ long double nextrandom()
     return (long double)dissolveseed / 4294967296.0L;
 }
 
+// q + floor((r - q) * L / 256) equals (q * (256 - L) + r * L) >> 8 for every
+// q, r, L in 0..255, and the second form has only non-negative 16-bit terms,
+// which the compiler turns into wide vector code.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blendframe(const uint8_t* __restrict q, const uint8_t* __restrict r, uint8_t* __restrict d, size_t n,
+                int level)
+{
+    const uint16_t a = uint16_t(256 - level), b = uint16_t(level);
+    // Blocks of a fixed length let the compiler vectorise even at -O2.
+    constexpr size_t block = 64;
+    size_t i = 0;
+    for (; i + block <= n; i += block)
+        for (size_t j = 0; j < block; ++j) d[i + j] = uint8_t(uint16_t(q[i + j] * a + r[i + j] * b) >> 8);
+    for (; i < n; ++i) d[i] = uint8_t(uint16_t(q[i] * a + r[i] * b) >> 8);
+}
+
 void crossfade(float t)
 {
     const int level = roundeven((long double)t * 255);
-    const size_t n = size_t(backbuffer.pitch());
-    for (int y = 0; y < frameheight; ++y) {
-        const uint8_t* q = fadefrom.row(y);
-        const uint8_t* r = fadeto.row(y);
-        uint8_t* d = backbuffer.row(y);
-        for (size_t i = 0; i < n; ++i) d[i] = blendbyte(q[i], r[i], level);
-    }
+    blendframe(fadefrom.pixels.data(), fadeto.pixels.data(), backbuffer.pixels.data(), backbuffer.pixels.size(),
+               level);
 }
 
 void dissolve(float t)

@@ -1,6 +1,7 @@
 #include "mirvodata/mirvodata.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -24,6 +25,9 @@ void putint(std::vector<uint8_t>& out, int32_t v)
 
 std::ifstream openarchive(const std::string& filename)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(filename, ec))
+        throw ArchiveError("Cannot open file \"" + filename + "\": it is a folder");
     std::ifstream in(filename, std::ios::binary);
     if (!in) throw ArchiveError("Cannot open file \"" + filename + "\": " + std::strerror(errno));
     return in;
@@ -36,6 +40,7 @@ std::vector<tmirvodatafile> readdirectory(std::istream& in, const std::string& f
     in.seekg(0, std::ios::end);
     const long long filesize = in.tellg();
     in.seekg(0);
+    if (filesize < 0) damaged(filename, "cannot be read");
     std::vector<unsigned char> file(size_t(filesize > 0 ? filesize : 0));
     // Only the directory is needed, but it may run to the end: read at most what
     // the file holds and walk it in memory.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "mirvo2/clock.h"
 #include "mirvo2/mirvo2gui.h"
@@ -98,6 +99,14 @@ int runmirvo2(int argc, char** argv)
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Without a desktop SDL falls back to drawing nowhere; a disk nobody can
+    // see is no use, unless that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "mirvo2: no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to one)\n");
+        SDL_Quit();
         return 1;
     }
     SdlClock clock;
