@@ -97,6 +97,9 @@ void runloop(TForm1& form, SdlWindow& window)
 
 int runmirvo2(int argc, char** argv)
 {
+    // The window surface is plain memory shared with the display server; a GL
+    // renderer behind it would upload and redraw the whole window every tick.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
         return 1;
