@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/transitions.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -41,36 +40,10 @@ public:
 // A smooth 640 x 480 picture, as a skin would be, at a typical quality.
 std::vector<uint8_t> encodeframejpeg()
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = framewidth;
-    cinfo.image_height = frameheight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(framewidth * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < framewidth; ++x) {
-            row[size_t(x) * 3] = uint8_t(x * 255 / framewidth);
-            row[size_t(x) * 3 + 1] = uint8_t(y * 255 / frameheight);
-            row[size_t(x) * 3 + 2] = uint8_t((x ^ y) & 0xff);
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    const auto colourat = [](int x, int y) {
+        return Color{uint8_t(x * 255 / framewidth), uint8_t(y * 255 / frameheight), uint8_t((x ^ y) & 0xff)};
+    };
+    return encodejpeg(framewidth, frameheight, colourat, {.quality = 90, .fullcolour = false});
 }
 
 void transitionframe(benchmark::State& state, uint8_t kind)

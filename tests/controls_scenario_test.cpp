@@ -2,71 +2,17 @@
 // scenario engine on archives made here.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-
 #include <cstdio>
 #include <sstream>
 
 #include "mirvo2/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2gfx/lens.h"
+#include "picture_fixtures.h"
 #include "scenario.h"
 #include "test_data.h"
 
 namespace {
-
-std::vector<uint8_t> solidjpeg(int w, int h, Color c)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x) row[size_t(x) * 3] = c.r, row[size_t(x) * 3 + 1] = c.g, row[size_t(x) * 3 + 2] = c.b;
-    for (int y = 0; y < h; ++y) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
-// A 24-bit bottom-up BMP of one colour.
-std::vector<uint8_t> solidbmp(int w, int h, Color c)
-{
-    const int pitch = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + size_t(pitch) * h);
-    auto put = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, uint32_t(b.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, uint32_t(w), 4);
-    put(22, uint32_t(h), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &b[54 + size_t(y) * pitch + size_t(x) * 3];
-            p[0] = c.b, p[1] = c.g, p[2] = c.r;
-        }
-    return b;
-}
 
 constexpr Color upcolor{40, 200, 90};
 constexpr Color downcolor{230, 60, 20};

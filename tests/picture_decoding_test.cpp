@@ -6,18 +6,12 @@
 #include <functional>
 #include <string>
 
-#include <jpeglib.h>
-
 #include "mirvo2gfx/mirvo2gfx.h"
+#include "picture_fixtures.h"
 
 namespace {
 
 // ---- JPEG fixtures, encoded here with libjpeg's compressor.
-
-struct JpegOptions {
-    bool gray = false;
-    bool progressive = false;
-};
 
 // Quadrants of distinct colours, so that a misplaced or mirrored picture shows.
 Color quadrant(int x, int y, int w, int h)
@@ -33,44 +27,7 @@ uint8_t grayof(Color c) { return uint8_t((c.r * 299 + c.g * 587 + c.b * 114) / 1
 
 std::vector<uint8_t> encodejpeg(int w, int h, JpegOptions options = {})
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = options.gray ? 1 : 3;
-    cinfo.in_color_space = options.gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 98, TRUE);
-    // Full colour resolution keeps the quadrant colours exact up to a few steps.
-    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    if (options.progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < w; ++x) {
-            const Color c = quadrant(x, y, w, h);
-            if (options.gray) {
-                row[size_t(x)] = grayof(c);
-            } else {
-                row[size_t(x) * 3] = c.r;
-                row[size_t(x) * 3 + 1] = c.g;
-                row[size_t(x) * 3 + 2] = c.b;
-            }
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return encodejpeg(w, h, [w, h](int x, int y) { return quadrant(x, y, w, h); }, options);
 }
 
 bool near(Color a, Color b)
@@ -104,7 +61,7 @@ TEST(Jpeg, LoadGivesThePictureAtItsSize)
     struct Case {
         const char* what;
         JpegOptions options;
-    } cases[] = {{"colour", {}}, {"progressive", {false, true}}, {"grey", {true, false}}};
+    } cases[] = {{"colour", {}}, {"progressive", {.progressive = true}}, {"grey", {.gray = true}}};
     for (const Case& c : cases) {
         const std::optional<Bitmap> b = loadjpegbitmap(encodejpeg(100, 40, c.options));
         ASSERT_TRUE(b) << c.what;
