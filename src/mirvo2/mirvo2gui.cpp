@@ -4,7 +4,6 @@
 #include "mirvo2/mirvo2share.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
 #include "mirvo2gfx/transitions.h"
 #include "mirvo2music/audiodevice.h"
@@ -154,9 +153,8 @@ void TForm1::tickclosingsetup()
 {
     phase = phasetransition;
     nextphase = phaseclosing;
-    starttransition(0);
+    starttransition(0); // fadeto starts black: the closing fades to it
     fadefrom = backbuffer;
-    fillrect(fadeto, wholeframe, {0, 0, 0});
     savedvolume = audio().getvolume();
     closingstage = 0;
     transitionstart = gettickcount();

@@ -18,6 +18,7 @@ SdlWindow::SdlWindow(const char* caption, int width, int height)
 
 SdlWindow::~SdlWindow()
 {
+    SDL_FreeSurface(source);
     if (cursor) SDL_FreeCursor(cursor);
     SDL_DestroyWindow(window);
 }
@@ -53,20 +54,31 @@ void SdlWindow::showmessage(const std::string& text)
 
 void SdlWindow::lock() { updated.clear(); }
 
+// The frame is copied rectangle by rectangle every tick from the same bitmap:
+// its wrapper is kept until another bitmap comes.
+SDL_Surface* SdlWindow::wrap(const Bitmap& bitmap)
+{
+    const int bits = bitmap.bytesperpixel * 8;
+    if (source && source->pixels == bitmap.pixels.data() && source->w == bitmap.width && source->h == bitmap.height &&
+        source->format->BitsPerPixel == bits)
+        return source;
+    SDL_FreeSurface(source);
+    // Our rows are blue, green, red (and a spare byte): SDL converts on the blit.
+    const uint32_t format = bitmap.bytesperpixel == 4 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGR24;
+    source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.pixels.data()), bitmap.width,
+                                                bitmap.height, bits, bitmap.pitch(), format);
+    return source;
+}
+
 void SdlWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || bitmap.empty()) return;
-    // Our rows are blue, green, red (and a spare byte): SDL converts on the blit.
-    const uint32_t format = bitmap.bytesperpixel == 4 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGR24;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.pixels.data()), bitmap.width,
-                                                             bitmap.height, bitmap.bytesperpixel * 8, bitmap.pitch(),
-                                                             format);
-    if (!source) return;
-    SDL_Rect from{src.left, src.top, src.right - src.left, src.bottom - src.top};
+    SDL_Surface* from = wrap(bitmap);
+    if (!from) return;
+    SDL_Rect area{src.left, src.top, src.right - src.left, src.bottom - src.top};
     SDL_Rect to{x, y, 0, 0};
-    if (SDL_BlitSurface(source, &from, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
-    SDL_FreeSurface(source);
+    if (SDL_BlitSurface(from, &area, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
 }
 
 void SdlWindow::unlock()

@@ -28,7 +28,10 @@ public:
     Rect clientrect() const;
 
 private:
+    SDL_Surface* wrap(const Bitmap& bitmap);
+
     SDL_Window* window = nullptr;
+    SDL_Surface* source = nullptr; // the last bitmap copied from, wrapped without a copy
     SDL_Cursor* cursor = nullptr;
     std::vector<SDL_Rect> updated;
 };
