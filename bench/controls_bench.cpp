@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "mirvo2/clock.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/clock.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"

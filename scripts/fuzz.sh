@@ -7,6 +7,9 @@
 #                                   (fuzz/regressions/<target>/); takes seconds
 #   scripts/fuzz.sh [SECONDS]       fuzz each target for SECONDS (default 60),
 #                                   in a scratch corpus seeded from the repo's
+#   ... [TARGET...]                 only these targets (names of fuzz/*.cpp)
+#
+# FUZZ_BUILD names another build folder (several fuzz runs side by side).
 #
 # A fuzz/<target>.dict, when present, gives the fuzzer the format's tokens.
 # A new crasher is left in build-fuzz/artifacts/<target>/; once fixed, keep it
@@ -14,18 +17,26 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+build="${FUZZ_BUILD:-$root/build-fuzz}"
 mode=timed
 seconds=60
+only=""
 for arg in "$@"; do
     case "$arg" in
     --corpus-only) mode=corpus ;;
-    *[!0-9]* | '') echo "usage: scripts/fuzz.sh [--corpus-only] [SECONDS]" >&2; exit 2 ;;
+    '') echo "usage: scripts/fuzz.sh [--corpus-only] [SECONDS] [TARGET...]" >&2; exit 2 ;;
+    *[!0-9]*) only="$only $arg" ;;
     *) seconds=$arg ;;
     esac
 done
 
 targets=$(cd "$root/fuzz" && ls *.cpp | sed 's/\.cpp$//')
+if [ -n "$only" ]; then
+    for t in $only; do
+        [ -f "$root/fuzz/$t.cpp" ] || { echo "no fuzz target $t" >&2; exit 2; }
+    done
+    targets=$only
+fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVO_FUZZ=ON >/dev/null
 cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)

@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "audiofixtures.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2music/mirvo2music.h"
 #include "platform/audio_mixer.h"
 

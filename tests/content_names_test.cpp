@@ -11,7 +11,7 @@
 #include <iterator>
 #include <set>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
 #include "test_data.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2gfx/lens.h"
 #include "picture_fixtures.h"

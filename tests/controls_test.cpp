@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2controls/m2alphacontrol.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2controls/m2control.h"

@@ -6,7 +6,8 @@
 #include <sstream>
 
 #include "audiofixtures.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2music/audiodevice.h"
 #include "mirvo2music/mirvo2music.h"
 

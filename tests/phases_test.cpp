@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "scenario.h"
 #include "test_data.h"
 

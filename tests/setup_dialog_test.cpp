@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2setup/setupdialog.h"
 #include "platform/setupdialog_fltk.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mirvo2/cp1250.h"
+#include "mirvo2share/cp1250.h"
 
 TEST(Cp1250, PolishLettersRoundTrip)
 {

@@ -1,7 +1,8 @@
 #include "mirvo2/mirvo2gui.h"
 
-#include "mirvo2/clock.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/clock.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/rounding.h"

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "mirvo2/mirvo2gui.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2setup/settingsfile.h"
 #include "mirvo2setup/setupdialog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "mirvo2gfx/geometry.h"
+#include "mirvo2share/geometry.h"
 #include "mirvo2gfx/surface.h"
 
 // The main window as the program sees it: a borderless 640-wide window it

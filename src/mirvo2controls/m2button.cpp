@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/rounding.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mirvo2gfx/bitmap.h"
-#include "mirvo2gfx/geometry.h"
+#include "mirvo2share/geometry.h"
 
 class tm2control;
 

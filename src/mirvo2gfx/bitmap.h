@@ -3,17 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "mirvo2gfx/geometry.h"
-
-// A colour triple, stored red, green, blue. In bitmap memory pixels are blue,
-// green, red (and a fourth byte in 32-bit bitmaps).
-struct Color {
-    uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(Color, Color) = default;
-};
-
-// A colour value with red in the low byte, as the tables of the disk give them.
-inline Color colorfromvalue(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
+#include "mirvo2share/geometry.h"
+#include "mirvo2share/types.h"
 
 // A bitmap of 3 or 4 bytes a pixel with rows addressed directly. Rows are
 // packed: a 640-pixel 24-bit row is exactly 1920 bytes. A new bitmap is black.

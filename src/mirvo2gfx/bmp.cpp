@@ -2,7 +2,7 @@
 // against the data in 64-bit arithmetic before anything is read.
 #include <cstring>
 
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/picture.h"
 
 namespace {
 

@@ -3,19 +3,7 @@
 #include <string_view>
 
 #include "mirvo2gfx/bitmap.h"
-
-// A font as the controls hold it: a value they copy and recolour freely.
-// Sizes are in points at 96 dpi, as on the original desktop (8 pt is 11 px,
-// 10 pt is 13 px). The main window's font is "Arial" bold at 10 pt.
-struct Font {
-    std::string name = "Arial";
-    int size = 10;
-    bool bold = false;
-    bool italic = false;
-    Color color;
-
-    int pixelheight() const { return (size * 96 + 36) / 72; }
-};
+#include "mirvo2share/types.h"
 
 // The text layer. Text arrives as Windows-1250 bytes. Positions are the
 // top-left corner of the text cell; drawing is transparent (no background).

@@ -9,7 +9,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/picture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mirvo2/clock.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/clock.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/painter.h"
 
 Bitmap backbuffer;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 #include "mirvo2music/audiodevice.h"
 
 std::string playing = "@off";

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 
 void Tsetupform::FormShow(const tsettings& s)
 {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "mirvo2/clock.h"
+#include "mirvo2share/clock.h"
 #include "mirvo2/mirvo2gui.h"
 #include "mirvo2setup/settingsfile.h"
 #include "platform/audio_sdl.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/cp1250.h"
+#include "mirvo2share/cp1250.h"
 
 namespace {
 

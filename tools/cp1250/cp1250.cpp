@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "mirvo2/cp1250.h"
+#include "mirvo2share/cp1250.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "platform/png.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "headless.h"
-#include "mirvo2/clock.h"
+#include "mirvo2share/clock.h"
 #include "mirvo2/mirvo2gui.h"
 #include "platform/audio_mixer.h"
 #include "platform/text_freetype.h"

@@ -1,4 +1,4 @@
-#include "mirvo2/cp1250.h"
+#include "mirvo2share/cp1250.h"
 
 namespace {
 

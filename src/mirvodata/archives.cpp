@@ -1,12 +1,11 @@
-#include "mirvo2/mirvo2share.h"
+// The disk's three archives, shared by every unit.
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 
-tsettings settings;
 std::unique_ptr<tmirvodata> gfxdata;
 std::unique_ptr<tmirvodata> docdata;
 std::unique_ptr<tmirvoindexdata> musdata;
 std::string datafolder;
-Font sharedfont;
-bool keystate[13] = {};
 
 namespace {
 std::string datapath(const char* name) { return datafolder.empty() ? name : datafolder + "/" + name; }

@@ -1,5 +1,5 @@
-#include "mirvo2/cp1250.h"
-#include "mirvo2/mirvo2share.h"
+#include "mirvo2share/cp1250.h"
+#include "mirvo2share/mirvo2share.h"
 
 // The closing scroller's two lines. They are written here in UTF-8 for
 // readability and converted once, before the main window exists, to the

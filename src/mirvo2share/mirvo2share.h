@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "mirvo2gfx/font.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvo2share/types.h"
+
+class tmirvodata;
+class tmirvoindexdata;
 
 // State shared by the main window and the units: the archives, the user's
 // options, the held keys, the shared font and the closing texts.
@@ -42,5 +44,6 @@ extern const std::string credits; // 221 characters
 extern const std::string greets;  // 1306 characters
 
 // Opens the three archives; throws ArchiveError naming the file at fault.
+// Defined by the archive unit, which owns them.
 void openarchives();
 void closearchives();

@@ -1,4 +1,4 @@
-#include "mirvo2/clock.h"
+#include "mirvo2share/clock.h"
 
 #include <cassert>
 
