@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "mirvo2share/clock.h"
+#include "mirvo2/skintable.h"
 #include "mirvo2share/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2gfx/lens.h"
@@ -34,11 +34,10 @@ Bitmap noise(int w, int h, unsigned seed)
     return b;
 }
 
-void setupframe()
+void setupframe(tframebuffers& frames)
 {
-    backbuffer = noise(framewidth, frameheight, 1);
-    skinbuffer = noise(framewidth, frameheight, 2);
-    dirtycount = 0;
+    frames.backbuffer = noise(framewidth, frameheight, 1);
+    frames.skinbuffer = noise(framewidth, frameheight, 2);
 }
 
 // Five buttons of the main screen's size, glowing (blended) on every tick,
@@ -46,57 +45,56 @@ void setupframe()
 // copied to the window: one tick of the main screen.
 void BM_MainScreenTick(benchmark::State& state)
 {
-    setupframe();
-    VirtualClock clock;
-    setclock(&clock);
+    tframebuffers frames;
+    setupframe(frames);
+    tpointer pointer;
+    uint32_t now = 100000;
     settings.lupa = true;
     tm2controlcollection controls("main", {0, 0, 639, 479});
-    const Point places[] = {{475, 403}, {525, 400}, {573, 406}, {477, 91}, {118, 387}};
+    const Point places[] = {skintable[0].buttons[0].topleft, skintable[0].buttons[1].topleft,
+                            skintable[0].buttons[2].topleft, skintable[0].buttons[3].topleft, marychabutton.topleft};
     for (unsigned i = 0; i < 5; ++i) {
         tm2button* b = controls.add(std::make_unique<tm2button>("b", places[i], "", ""));
         b->setpictures(noise(46, 40, 10 + i), noise(46, 40, 20 + i));
         b->hover = true;
     }
     MemorySurface window;
-    mousex = 320, mousey = 240;
+    pointer.mousex = 320, pointer.mousey = 240;
     float time = 0;
     for (auto _ : state) {
-        clock.advance(20);
+        now += 20;
         for (auto& c : controls.children) static_cast<tm2button&>(*c).alpha = 96; // keep them blending
         controls.update(time += 0.02f);
-        controls.paint(backbuffer);
-        drawlens(false);
-        drawcursor();
-        flushdirtyrects(window);
-        erasecursor();
-        eraselens();
+        tframe frame = frames.frame();
+        controls.paint(frame);
+        pointer.drawlens(frame, false, now);
+        pointer.drawcursor(frame);
+        frames.flushdirtyrects(window);
+        pointer.erasecursor(frame);
+        pointer.eraselens(frame);
         benchmark::DoNotOptimize(window.screen.pixels.data());
     }
     settings = tsettings{};
-    lenslevel = 0;
-    lenstick = 0;
-    setclock(nullptr);
 }
 BENCHMARK(BM_MainScreenTick);
 
 void BM_LensFullStrength(benchmark::State& state)
 {
-    setupframe();
-    VirtualClock clock;
-    setclock(&clock);
+    tframebuffers frames;
+    setupframe(frames);
+    tpointer pointer;
+    uint32_t now = 100000;
     settings.lupa = true;
-    mousex = 320, mousey = 240;
+    pointer.mousex = 320, pointer.mousey = 240;
     for (auto _ : state) {
-        clock.advance(20);
-        drawlens(false);
-        eraselens();
-        dirtycount = 0;
-        benchmark::DoNotOptimize(backbuffer.pixels.data());
+        now += 20;
+        tframe frame = frames.frame();
+        pointer.drawlens(frame, false, now);
+        pointer.eraselens(frame);
+        frames.dirtylist.dirtycount = 0;
+        benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
     }
     settings = tsettings{};
-    lenslevel = 0;
-    lenstick = 0;
-    setclock(nullptr);
 }
 BENCHMARK(BM_LensFullStrength);
 

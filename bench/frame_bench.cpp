@@ -7,6 +7,7 @@
 #include <cstring>
 
 
+#include "mirvo2/skintable.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/transitions.h"
 #include "picture_fixtures.h"
@@ -48,16 +49,16 @@ std::vector<uint8_t> encodeframejpeg()
 
 void transitionframe(benchmark::State& state, uint8_t kind)
 {
-    backbuffer = newframebitmap();
-    starttransition(kind);
-    fillnoise(fadefrom, 1);
-    fillnoise(fadeto, 2);
+    Bitmap backbuffer = newframebitmap();
+    ttransition transition;
+    transition.starttransition(kind);
+    fillnoise(transition.fadefrom, 1);
+    fillnoise(transition.fadeto, 2);
     for (auto _ : state) {
-        drawtransition(0.5f);
+        transition.drawtransition(0.5f, backbuffer);
         benchmark::DoNotOptimize(backbuffer.pixels.data());
         benchmark::ClobberMemory();
     }
-    endtransition();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(backbuffer.pixels.size()));
 }
 
@@ -67,15 +68,15 @@ void BM_DissolveFrame(benchmark::State& state) { transitionframe(state, 1); }
 // 256 rectangles of 40 x 30, tiling the frame (16 x 16 of them).
 void BM_Flush256Rects(benchmark::State& state)
 {
-    backbuffer = newframebitmap();
-    fillnoise(backbuffer, 3);
+    tframebuffers frames;
+    fillnoise(frames.backbuffer, 3);
     MemorySurface surface;
     for (auto _ : state) {
         for (int i = 0; i < maxdirtyrects; ++i) {
             const int x = (i % 16) * 40, y = (i / 16) * 30;
-            adddirtyrect({x, y, x + 40, y + 30});
+            frames.dirtylist.adddirtyrect({x, y, x + 40, y + 30});
         }
-        flushdirtyrects(surface);
+        frames.flushdirtyrects(surface);
         benchmark::DoNotOptimize(surface.target.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -84,12 +85,12 @@ void BM_Flush256Rects(benchmark::State& state)
 // The text view repairs its whole area from the skin.
 void BM_RestoreTextViewBackground(benchmark::State& state)
 {
-    backbuffer = newframebitmap();
-    skinbuffer = newframebitmap();
-    fillnoise(skinbuffer, 4);
+    tframebuffers frames;
+    fillnoise(frames.skinbuffer, 4);
+    tframe frame = frames.frame();
     for (auto _ : state) {
-        restorebackground({40, 92, 413, 323});
-        benchmark::DoNotOptimize(backbuffer.pixels.data());
+        frame.restorebackground(skintable[0].textview);
+        benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
         benchmark::ClobberMemory();
     }
 }

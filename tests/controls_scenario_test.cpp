@@ -2,12 +2,13 @@
 // scenario engine on archives made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
+#include "mirvo2/skintable.h"
 #include "mirvo2share/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
-#include "mirvo2gfx/lens.h"
 #include "picture_fixtures.h"
 #include "scenario.h"
 #include "test_data.h"
@@ -28,10 +29,6 @@ struct MainScreenFixture : ::testing::Test {
         }
         gfx.push_back({"qrsor24.bmp", solidbmp(12, 16, pointercolor)});
         data.writearchives(gfx);
-        // The pointer's state outlives a program; start as a fresh process does.
-        lenslevel = 0;
-        lenstick = 0;
-        lensdrawn = false;
     }
 
     Scenario::Status run(const std::string& script)
@@ -60,20 +57,38 @@ struct MainScreenFixture : ::testing::Test {
 TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
 {
     scenario.start();
-    const struct {
-        const char* name;
-        Rect rect;
-    } cases[] = {
-        {"bsetup", {475, 403, 514, 432}}, {"bmusic", {525, 400, 564, 429}}, {"bexit", {573, 406, 612, 435}},
-        {"bhelp", {477, 91, 516, 120}},   {"bmarycha", {118, 387, 157, 416}},
-    };
+    const tskinbutton places[] = {skintable[0].buttons[0], skintable[0].buttons[1], skintable[0].buttons[2],
+                                  skintable[0].buttons[3], marychabutton};
     ASSERT_EQ(scenario.form().controls->count(), 5);
     for (int i = 0; i < 5; ++i) {
-        const tm2button* b = scenario.form().controls->find<tm2button>(cases[i].name);
-        ASSERT_NE(b, nullptr) << cases[i].name;
-        EXPECT_EQ(scenario.form().controls->indexof(cases[i].name), i);
-        EXPECT_EQ(b->rect, cases[i].rect) << cases[i].name;
-        EXPECT_EQ(b->owner, &scenario.form()) << cases[i].name;
+        const tskinbutton& place = places[i];
+        const tm2button* b = scenario.form().controls->find<tm2button>(place.name);
+        ASSERT_NE(b, nullptr) << place.name;
+        EXPECT_EQ(scenario.form().controls->indexof(place.name), i);
+        // The pictures made here are 40 x 30.
+        EXPECT_EQ(b->rect, (Rect{place.topleft.x, place.topleft.y, place.topleft.x + 39, place.topleft.y + 29}))
+            << place.name;
+        EXPECT_EQ(b->owner, &scenario.form()) << place.name;
+    }
+}
+
+// The controls paint into the transition's own frame during the cross-fade;
+// the window's dirty list hears nothing of it, so the first main-screen tick
+// copies each control once at most.
+TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
+{
+    untilmainscreen();
+    const tdirtylist& dirty = scenario.form().frames.dirtylist;
+    EXPECT_EQ(dirty.dirtycount, 0);
+    EXPECT_FALSE(dirty.dirtyoverflow);
+    scenario.window.copies.clear();
+    ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
+    const tm2controlcollection& controls = *scenario.form().controls;
+    for (int i = 0; i < controls.count(); ++i) {
+        const Rect& r = controls.getcontrol(i)->rect;
+        const Rect copied{r.left, r.top, r.right + 1, r.bottom + 1};
+        EXPECT_LE(std::count(scenario.window.copies.begin(), scenario.window.copies.end(), copied), 1)
+            << controls.getcontrol(i)->name;
     }
 }
 
@@ -122,16 +137,16 @@ TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwit
     ASSERT_EQ(run("set Lupa 1\nmove 300 200\n"), Scenario::passed) << errors.str();
     untilmainscreen();
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
-    EXPECT_EQ(lenslevel, 255);
+    EXPECT_EQ(scenario.form().pointer.lenslevel, 255);
     EXPECT_EQ(shown(300, 200), (Color{255, 255, 255})); // the cross, white on the first skin
     EXPECT_NE(shown(305, 205), pointercolor);            // no pointer picture
 
     ASSERT_EQ(run("set Lupa 0\nwait 500\n"), Scenario::passed) << errors.str();
-    EXPECT_GT(lenslevel, 0);
-    EXPECT_LT(lenslevel, 255);
+    EXPECT_GT(scenario.form().pointer.lenslevel, 0);
+    EXPECT_LT(scenario.form().pointer.lenslevel, 255);
     EXPECT_NE(shown(305, 205), pointercolor);
     ASSERT_EQ(run("wait 540\n"), Scenario::passed) << errors.str();
-    EXPECT_EQ(lenslevel, 0);
+    EXPECT_EQ(scenario.form().pointer.lenslevel, 0);
     EXPECT_EQ(shown(305, 205), pointercolor);
     EXPECT_NE(shown(300, 200), (Color{255, 255, 255}));
 }

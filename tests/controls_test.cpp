@@ -32,10 +32,10 @@ struct Probe : tm2control {
         log.push_back(name + ".move");
         tm2control::mousemove(x, y);
     }
-    void paint(Bitmap& bitmap) override
+    void paint(tframe& frame) override
     {
         log.push_back(name + ".paint");
-        tm2control::paint(bitmap);
+        tm2control::paint(frame);
     }
     std::vector<std::string>& log;
 };
@@ -45,21 +45,19 @@ void logpress(void* owner, tm2control* sender)
     static_cast<std::vector<std::string>*>(owner)->push_back(sender->name + ".onpress");
 }
 
-// The frame globals the controls paint with, fresh for every test. Controls
-// made here have no archive to read pictures from.
+// The frame the controls paint into, fresh for every test. Controls made here
+// have no archive to read pictures from.
 struct ControlFrameFixture : ::testing::Test {
-    ControlFrameFixture()
-    {
-        savedgfx = std::move(gfxdata);
-        backbuffer = newframebitmap();
-        skinbuffer = newframebitmap();
-        dirtycount = 0;
-        dirtyoverflow = false;
-    }
+    ControlFrameFixture() { savedgfx = std::move(gfxdata); }
     ~ControlFrameFixture() override { gfxdata = std::move(savedgfx); }
-    std::vector<Rect> dirty() const { return {dirtyrects, dirtyrects + dirtycount}; }
+    std::vector<Rect> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
 
     std::unique_ptr<tmirvodata> savedgfx;
+    tframebuffers frames;
+    Bitmap& backbuffer = frames.backbuffer;
+    Bitmap& skinbuffer = frames.skinbuffer;
+    tdirtylist& dirtylist = frames.dirtylist;
+    tframe frame = frames.frame();
 };
 
 struct ContainerTest : ControlFrameFixture {
@@ -143,7 +141,7 @@ TEST_F(ContainerTest, HiddenChildrenKeepAnimatingButAreNeitherHitNorPainted)
     probe("shown", {0, 0, 9, 9});
     probe("hidden", {0, 0, 9, 9})->visible = false;
     main.update(1.0f);
-    main.paint(backbuffer);
+    main.paint(frame);
     EXPECT_EQ(log, (Log{"shown.update", "hidden.update", "shown.paint"}));
     EXPECT_EQ(dirty(), (std::vector<Rect>{{0, 0, 10, 10}}));
 }
@@ -152,7 +150,7 @@ TEST_F(ContainerTest, PaintDrawsOnlyWhatAsksForItUnlessTheContainerForcesAll)
 {
     Probe* a = probe("a", {10, 20, 29, 39});
     Probe* b = probe("b", {100, 100, 100, 100});
-    main.paint(backbuffer); // everything starts with redraw set
+    main.paint(frame); // everything starts with redraw set
     EXPECT_EQ(log, (Log{"a.paint", "b.paint"}));
     // The dirty list excludes right and bottom: the last column and row count.
     EXPECT_EQ(dirty(), (std::vector<Rect>{{10, 20, 30, 40}, {100, 100, 101, 101}}));
@@ -160,18 +158,18 @@ TEST_F(ContainerTest, PaintDrawsOnlyWhatAsksForItUnlessTheContainerForcesAll)
     EXPECT_FALSE(a->redraw);
 
     log.clear();
-    dirtycount = 0;
-    main.paint(backbuffer);
+    dirtylist.dirtycount = 0;
+    main.paint(frame);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(dirtycount, 0);
+    EXPECT_EQ(dirtylist.dirtycount, 0);
 
     b->redraw = true;
-    main.paint(backbuffer);
+    main.paint(frame);
     EXPECT_EQ(log, (Log{"b.paint"}));
 
     log.clear();
     main.redraw = true;
-    main.paint(backbuffer);
+    main.paint(frame);
     EXPECT_EQ(log, (Log{"a.paint", "b.paint"}));
     EXPECT_FALSE(main.redraw);
 }
@@ -258,7 +256,7 @@ TEST_F(ControlFrameFixture, EraseControlRestoresTheSkinOneRowTallerAndMarksIt)
 {
     for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(0));
-    erasecontrol(tm2control("bmonitor", {494, 283, 604, 376}));
+    erasecontrol(frame, tm2control("bmonitor", {494, 283, 604, 376}));
     for (int y = 280; y < 381; ++y) {
         for (int x = 490; x < 610; ++x) {
             const bool inside = x >= 494 && x <= 604 && y >= 283 && y <= 377;
@@ -266,6 +264,22 @@ TEST_F(ControlFrameFixture, EraseControlRestoresTheSkinOneRowTallerAndMarksIt)
         }
     }
     EXPECT_EQ(dirty(), (std::vector<Rect>{{494, 283, 605, 378}}));
+}
+
+// A control sized from a large picture may reach past the frame: only the
+// frame's own pixels are written.
+TEST_F(ControlFrameFixture, EraseControlStaysInsideTheFrame)
+{
+    for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
+    for (Rect r : {Rect{600, 450, 900, 700}, Rect{-50, -20, 10, 5}, Rect{700, 500, 800, 600}}) {
+        std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(0));
+        erasecontrol(frame, tm2control("big", r));
+        for (int y = 0; y < frameheight; ++y)
+            for (int x = 0; x < framewidth; ++x) {
+                const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom + 1;
+                ASSERT_EQ(backbuffer.pixel(x, y), inside ? skinbuffer.pixel(x, y) : Color{}) << x << ',' << y;
+            }
+    }
 }
 
 // ---- the glow ----
@@ -365,7 +379,7 @@ TEST_F(ButtonTest, WithoutAnyPictureItIsEmptyUnhittableAndPaintsNothing)
     EXPECT_FALSE(button.mousedown(100, 50, mbleft));
     EXPECT_FALSE(button.mousedown(99, 49, mbleft));
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(7));
-    button.paint(backbuffer);
+    button.paint(frame);
     EXPECT_EQ(backbuffer.pixels, solid(640, 480, 7).pixels);
 }
 
@@ -384,7 +398,7 @@ TEST_F(ButtonTest, BlendsFromTheSkinByTheLevel)
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(33)); // must not show through
         button.setpictures(solid(4, 3, 0), solid(4, 3, c.picture));
         button.alpha = c.alpha;
-        button.paint(backbuffer);
+        button.paint(frame);
         for (int y = 49; y <= 53; ++y) {
             for (int x = 99; x <= 104; ++x) {
                 const bool inside = x >= 100 && x <= 103 && y >= 50 && y <= 52;
@@ -410,13 +424,13 @@ TEST_F(ButtonTest, APressShowsTheDownPictureUntilTheReleaseWhereverItLands)
     EXPECT_FALSE(button.redraw);
     EXPECT_TRUE(button.mousedown(109, 59, mbleft));
     EXPECT_TRUE(button.redraw);
-    button.paint(backbuffer);
+    button.paint(frame);
     EXPECT_EQ(backbuffer.pixel(105, 55), (Color{20, 20, 20}));
 
     button.mouseup(300, 300, mbleft);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(button.redraw);
-    button.paint(backbuffer);
+    button.paint(frame);
     EXPECT_EQ(backbuffer.pixel(105, 55), (Color{220, 220, 220}));
     button.mouseup(105, 55, mbleft);
     EXPECT_EQ(clicks, 1);
@@ -448,7 +462,7 @@ TEST_F(ButtonTest, PicturesOfOtherSizesOrMissingOnesAreDrawnOnlyWhereTheyHavePix
         EXPECT_EQ(button.rect, c.size) << c.what;
         button.pressed = c.pressed;
         button.alpha = c.alpha;
-        button.paint(backbuffer);
+        button.paint(frame);
         for (int y = 45; y < 75; ++y) {
             for (int x = 95; x < 125; ++x) {
                 const bool inside = ptinrect({x, y}, c.painted) && c.painted.left <= c.painted.right;

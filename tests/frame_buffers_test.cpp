@@ -8,16 +8,19 @@ namespace {
 struct FrameFixture : ::testing::Test {
     void SetUp() override
     {
-        backbuffer = newframebitmap();
-        skinbuffer = newframebitmap();
         for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
-        std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), 0);
-        dirtycount = 0;
-        dirtyoverflow = false;
         window.clientheight = 480;
     }
-    void TearDown() override { freebuffers(); }
+    void restorebackground(Rect r) { frame.restorebackground(r); }
+    void adddirtyrect(Rect r) { frame.adddirtyrect(r); }
+    void flushdirtyrects(WindowSurface& canvas) { frames.flushdirtyrects(canvas); }
     HeadlessWindow window;
+    tframebuffers frames;
+    Bitmap& backbuffer = frames.backbuffer;
+    Bitmap& skinbuffer = frames.skinbuffer;
+    tframe frame = frames.frame();
+    int32_t& dirtycount = frames.dirtylist.dirtycount;
+    bool& dirtyoverflow = frames.dirtylist.dirtyoverflow;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "mirvo2/skintable.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvodata/mirvodata.h"
 
@@ -81,44 +82,37 @@ TEST_F(GfxAssets, TextStaysReadableOverEachSkin)
 // and the button must stay on the visible screen clear of the other controls.
 TEST_F(GfxAssets, ButtonsFitTheirPlaces)
 {
-    struct Button {
-        const char* prefix;
-        Point at;
-    };
-    struct Skin {
-        std::vector<Button> buttons;
-        std::vector<Area> controls;
-    };
-    const Skin skins[] = {
-        {{{"bsetup", {475, 403}}, {"bmusic", {525, 400}}, {"bexit", {573, 406}}, {"bhelp", {477, 91}}, {"bmarycha", {118, 387}}},
-         {{"monitor", {494, 283, 604, 376}}, {"text view", {40, 92, 413, 323}}, {"round list", {484, 130, 611, 257}}}},
-        // The text view's last column meets the help button by design; its
-        // body keeps clear of that column.
-        {{{"b2setup", {476, 256}}, {"b2music", {523, 257}}, {"b2exit", {548, 261}}, {"b2help", {394, 33}}},
-         {{"monitor", {479, 154, 589, 247}}, {"text view", {44, 44, 393, 435}}, {"round list", {472, 34, 595, 139}}}},
-    };
     std::vector<Area> layers;
-    for (auto [name, at] : {std::pair{"b2layer1a.bmp", Point{465, 152}}, {"b2layer1b.bmp", Point{583, 159}}}) {
-        const auto pic = bmp(name);
-        ASSERT_TRUE(pic) << name;
-        layers.push_back({name, {at.x, at.y, at.x + pic->width - 1, at.y + pic->height - 1}});
+    for (const tskinlayer& layer : skinlayers) {
+        const auto pic = bmp(layer.picture);
+        ASSERT_TRUE(pic) << layer.picture;
+        const Point at = layer.topleft;
+        layers.push_back({layer.picture, {at.x, at.y, at.x + pic->width - 1, at.y + pic->height - 1}});
     }
-    for (const Skin& skin : skins) {
-        std::vector<Area> placed = skin.controls;
-        if (&skin == &skins[1]) placed.insert(placed.end(), layers.begin(), layers.end());
-        for (const Button& b : skin.buttons) {
-            const std::string up = std::string(b.prefix) + "up.jpg", down = std::string(b.prefix) + "dn.jpg";
+    for (int n = 0; n < 2; ++n) {
+        const tskinvalues& skin = skintable[n];
+        Rect textview = skin.textview;
+        // On the second skin the text view's last column meets the help
+        // button by design; its body keeps clear of that column.
+        if (n == 1) --textview.right;
+        std::vector<Area> placed = {{"monitor", skin.monitor}, {"text view", textview}, {"round list", skin.listview}};
+        if (skin.layersvisible) placed.insert(placed.end(), layers.begin(), layers.end());
+        std::vector<tskinbutton> buttons(std::begin(skin.buttons), std::end(skin.buttons));
+        if (skin.marychavisible) buttons.push_back(marychabutton);
+        for (const tskinbutton& b : buttons) {
+            const std::string up = b.up, down = b.down;
+            const Point at = b.topleft;
             const auto uppic = jpeg(up), downpic = jpeg(down);
             ASSERT_TRUE(uppic) << up;
             ASSERT_TRUE(downpic) << down;
             EXPECT_EQ(downpic->width, uppic->width) << down;
             EXPECT_EQ(downpic->height, uppic->height) << down;
             EXPECT_NE(downpic->pixels, uppic->pixels) << down << " does not look pressed";
-            const Rect r{b.at.x, b.at.y, b.at.x + uppic->width - 1, b.at.y + uppic->height - 1};
+            const Rect r{at.x, at.y, at.x + uppic->width - 1, at.y + uppic->height - 1};
             EXPECT_LE(r.right, 639) << up;
             EXPECT_LE(r.bottom, 464) << up << " reaches below the window";
-            for (const Area& other : placed) EXPECT_FALSE(overlap(r, other.r)) << b.prefix << " overlaps " << other.name;
-            placed.push_back({b.prefix, r});
+            for (const Area& other : placed) EXPECT_FALSE(overlap(r, other.r)) << b.up << " overlaps " << other.name;
+            placed.push_back({b.up, r});
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mirvo2share/clock.h"
 #include "mirvo2share/mirvo2share.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
@@ -15,21 +14,15 @@ Color patterncolor(int x, int y) { return {uint8_t(x), uint8_t(y), uint8_t((x >>
 struct LensTest : ::testing::Test {
     LensTest()
     {
-        setclock(&clock);
-        backbuffer = newframebitmap();
         for (int y = 0; y < frameheight; ++y)
             for (int x = 0; x < framewidth; ++x) {
                 const Color c = patterncolor(x, y);
                 uint8_t* p = backbuffer.at(x, y);
                 p[0] = c.b, p[1] = c.g, p[2] = c.r;
             }
-        frame = backbuffer;
-        lenslevel = 0;
-        lenstick = clock.now();
-        lensdrawn = false;
+        before = backbuffer;
+        lenstick = now;
         settings.lupa = true;
-        dirtycount = 0;
-        dirtyoverflow = false;
         // An 8 x 6 pointer: white with a fuchsia (left out) first column.
         cursorimage = Bitmap(8, 6);
         for (int y = 0; y < 6; ++y)
@@ -41,22 +34,18 @@ struct LensTest : ::testing::Test {
         cursorimage.transparentcolor = {255, 0, 255};
         cursorsave = Bitmap(8, 6);
     }
-    ~LensTest() override
-    {
-        settings = tsettings{};
-        lenslevel = 0;
-        lenstick = 0;
-        lensdrawn = false;
-        setclock(nullptr);
-    }
+    ~LensTest() override { settings = tsettings{}; }
 
     // One main-screen tick's worth of drawing, ms after the previous one.
     void drawafter(uint32_t ms, bool invert = false)
     {
-        clock.advance(ms);
-        drawlens(invert);
+        now += ms;
+        pointer.drawlens(frame, invert, now);
     }
-    std::vector<Rect> dirty() const { return {dirtyrects, dirtyrects + dirtycount}; }
+    void eraselens() { pointer.eraselens(frame); }
+    void drawcursor() { pointer.drawcursor(frame); }
+    void erasecursor() { pointer.erasecursor(frame); }
+    std::vector<Rect> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
     bool oncross(int x, int y) const
     {
         const int cx = std::clamp(mousex, 0, 639), cy = std::clamp(mousey, 0, 479);
@@ -64,8 +53,20 @@ struct LensTest : ::testing::Test {
                (x >= cx - 1 && x <= cx && y >= cy - 14 && y <= cy + 14);
     }
 
-    VirtualClock clock;
-    Bitmap frame; // the frame before the lens
+    tframebuffers frames;
+    tpointer pointer;
+    Bitmap& backbuffer = frames.backbuffer;
+    tdirtylist& dirtylist = frames.dirtylist;
+    tframe frame = frames.frame();
+    int32_t& mousex = pointer.mousex;
+    int32_t& mousey = pointer.mousey;
+    int32_t& lenslevel = pointer.lenslevel;
+    uint32_t& lenstick = pointer.lenstick;
+    bool& lensdrawn = pointer.lensdrawn;
+    Bitmap& cursorimage = pointer.cursorimage;
+    Bitmap& cursorsave = pointer.cursorsave;
+    uint32_t now = 100000;
+    Bitmap before; // the frame before the lens
 };
 
 } // namespace
@@ -87,10 +88,10 @@ TEST_F(LensTest, TheLevelMovesByElapsedTicksOverFourAndOnlyAfterTenMilliseconds)
     for (const Case& c : cases) {
         settings.lupa = c.lupa;
         lenslevel = c.level;
-        const uint32_t before = lenstick = clock.now();
+        const uint32_t start = lenstick = now;
         drawafter(c.ms);
         EXPECT_EQ(lenslevel, c.expected) << c.level << " after " << c.ms << " ms";
-        EXPECT_EQ(lenstick, c.advanced ? clock.now() : before) << c.level << " after " << c.ms << " ms";
+        EXPECT_EQ(lenstick, c.advanced ? now : start) << c.level << " after " << c.ms << " ms";
         eraselens();
     }
 }
@@ -101,8 +102,8 @@ TEST_F(LensTest, WithinTenMillisecondsNothingIsDrawn)
     mousex = 320, mousey = 240;
     drawafter(9);
     EXPECT_FALSE(lensdrawn);
-    EXPECT_EQ(dirtycount, 0);
-    EXPECT_EQ(backbuffer.pixels, frame.pixels);
+    EXPECT_EQ(dirtylist.dirtycount, 0);
+    EXPECT_EQ(backbuffer.pixels, before.pixels);
 }
 
 // At full strength pixel (X, Y) of the clipped square shows the frame pixel
@@ -117,8 +118,8 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
         {-30, 700, {0, 429, 49, 479}},   {20, 60, {0, 10, 69, 109}},       {50, 50, {0, 0, 99, 99}},
     };
     for (const Case& c : cases) {
-        backbuffer = frame;
-        dirtycount = 0;
+        backbuffer = before;
+        dirtylist.dirtycount = 0;
         lenslevel = 255;
         mousex = c.mx, mousey = c.my;
         drawafter(20);
@@ -128,7 +129,7 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
         const int ax = std::max(std::clamp(c.mx, 0, 639), 50), ay = std::max(std::clamp(c.my, 0, 479), 50);
         for (int y = 0; y < frameheight; ++y) {
             for (int x = 0; x < framewidth; ++x) {
-                Color want = frame.pixel(x, y);
+                Color want = before.pixel(x, y);
                 if (ptinrect({x, y}, c.square))
                     want = oncross(x, y) ? Color{255, 255, 255}
                                          : patterncolor(ax - 25 + (x - ax + 50) / 2, ay - 25 + (y - ay + 50) / 2);
@@ -137,7 +138,7 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
         }
         eraselens();
         EXPECT_FALSE(lensdrawn);
-        EXPECT_EQ(backbuffer.pixels, frame.pixels) << c.mx << ',' << c.my;
+        EXPECT_EQ(backbuffer.pixels, before.pixels) << c.mx << ',' << c.my;
         EXPECT_EQ(dirty().back(), dirty().front());
     }
 }
@@ -152,7 +153,7 @@ TEST_F(LensTest, BelowFullStrengthTheLensFadesOverTheFrame)
     for (int y = 150; y < 250; ++y) {
         for (int x = 150; x < 250; ++x) {
             if (oncross(x, y)) continue;
-            const Color d = frame.pixel(x, y), s = patterncolor(175 + (x - 150) / 2, 175 + (y - 150) / 2);
+            const Color d = before.pixel(x, y), s = patterncolor(175 + (x - 150) / 2, 175 + (y - 150) / 2);
             auto mix = [](int a, int b) { return uint8_t(a + (((b - a) * 128) >> 8)); };
             ASSERT_EQ(backbuffer.pixel(x, y), (Color{mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b)})) << x << ',' << y;
         }
@@ -191,12 +192,12 @@ TEST_F(LensTest, TheCursorPictureIsDrawnOnlyWhileNoLensIsOnOrFading)
     for (const Case& c : cases) {
         settings.lupa = c.lupa;
         lenslevel = c.level;
-        dirtycount = 0;
+        dirtylist.dirtycount = 0;
         drawcursor();
         EXPECT_EQ(backbuffer.pixel(103, 102) == (Color{255, 255, 255}), c.drawn) << c.lupa << ' ' << c.level;
-        EXPECT_EQ(dirtycount, c.drawn ? 1 : 0);
+        EXPECT_EQ(dirtylist.dirtycount, c.drawn ? 1 : 0);
         erasecursor();
-        EXPECT_EQ(backbuffer.pixels, frame.pixels);
+        EXPECT_EQ(backbuffer.pixels, before.pixels);
     }
 }
 
@@ -205,18 +206,18 @@ TEST_F(LensTest, TheCursorLeavesOutFuchsiaIsClippedAndErasesExactly)
     settings.lupa = false;
     for (Point m : {Point{100, 100}, Point{636, 477}, Point{-3, -2}, Point{700, 10}}) {
         mousex = m.x, mousey = m.y;
-        dirtycount = 0;
+        dirtylist.dirtycount = 0;
         drawcursor();
         for (int y = m.y - 1; y <= m.y + 6; ++y) {
             for (int x = m.x - 1; x <= m.x + 8; ++x) {
                 if (x < 0 || y < 0 || x >= framewidth || y >= frameheight) continue;
                 const bool picture = x >= m.x + 1 && x < m.x + 8 && y >= m.y && y < m.y + 6;
-                ASSERT_EQ(backbuffer.pixel(x, y), (picture ? Color{255, 255, 255} : frame.pixel(x, y)))
+                ASSERT_EQ(backbuffer.pixel(x, y), (picture ? Color{255, 255, 255} : before.pixel(x, y)))
                     << "mouse " << m.x << ',' << m.y << " pixel " << x << ',' << y;
             }
         }
         erasecursor();
-        EXPECT_EQ(backbuffer.pixels, frame.pixels) << m.x << ',' << m.y;
+        EXPECT_EQ(backbuffer.pixels, before.pixels) << m.x << ',' << m.y;
         const Rect r{m.x, m.y, m.x + 8, m.y + 6};
         EXPECT_EQ(dirty(), (std::vector<Rect>{r, r}));
     }

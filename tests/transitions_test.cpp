@@ -7,18 +7,19 @@ namespace {
 
 // Frames whose every byte is the same value, so blends can be read anywhere.
 struct TransitionFixture : ::testing::Test {
-    void SetUp() override { backbuffer = newframebitmap(); }
-    void TearDown() override
-    {
-        endtransition();
-        backbuffer = Bitmap();
-    }
     void start(uint8_t kind, uint8_t from, uint8_t to)
     {
-        starttransition(kind);
+        transition.starttransition(kind);
         std::fill(fadefrom.pixels.begin(), fadefrom.pixels.end(), from);
         std::fill(fadeto.pixels.begin(), fadeto.pixels.end(), to);
     }
+    void drawtransition(float t) { transition.drawtransition(t, backbuffer); }
+    Bitmap backbuffer = newframebitmap();
+    ttransition transition;
+    Bitmap& fadefrom = transition.fadefrom;
+    Bitmap& fadeto = transition.fadeto;
+    uint32_t& dissolveseed = transition.dissolveseed;
+    float (&dissolvegrid)[12][16] = transition.dissolvegrid;
 };
 
 } // namespace

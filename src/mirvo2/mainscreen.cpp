@@ -1,5 +1,6 @@
 // The main screen's controls and the handlers they raise.
 #include "mirvo2/mirvo2gui.h"
+#include "mirvo2/skintable.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2music/mirvo2music.h"
 
@@ -8,31 +9,22 @@ namespace {
 // Events carry the window as their user data.
 template <void (TForm1::*handler)()> void formevent(void* owner, tm2control*) { (static_cast<TForm1*>(owner)->*handler)(); }
 
-struct ButtonPlace {
-    const char* name;
-    Point position;
-    const char* down;
-    const char* up;
-    tm2event onclick;
-};
-
 } // namespace
 
 void TForm1::buildmainscreen()
 {
     // Added in painting order, which is also the order a press reaches them.
-    const ButtonPlace buttons[] = {
-        {"bsetup", {475, 403}, "bsetupdn.jpg", "bsetupup.jpg", emptyevent},
-        {"bmusic", {525, 400}, "bmusicdn.jpg", "bmusicup.jpg", emptyevent},
-        {"bexit", {573, 406}, "bexitdn.jpg", "bexitup.jpg", formevent<&TForm1::exitonclick>},
-        {"bhelp", {477, 91}, "bhelpdn.jpg", "bhelpup.jpg", emptyevent},
-        {"bmarycha", {118, 387}, "bmarychadn.jpg", "bmarychaup.jpg", formevent<&TForm1::marychaonclick>},
-    };
-    for (const ButtonPlace& b : buttons) {
-        tm2button* button = controls->add(std::make_unique<tm2button>(b.name, b.position, b.down, b.up));
-        button->onclick = b.onclick;
-        button->owner = this;
-    }
+    const tskinvalues& look = skintable[0];
+    const tm2event onclick[] = {emptyevent, emptyevent, formevent<&TForm1::exitonclick>, emptyevent};
+    for (int i = 0; i < 4; ++i) addbutton(look.buttons[i], onclick[i]);
+    addbutton(marychabutton, formevent<&TForm1::marychaonclick>);
+}
+
+void TForm1::addbutton(const tskinbutton& place, tm2event onclick)
+{
+    tm2button* button = controls->add(std::make_unique<tm2button>(place.name, place.topleft, place.down, place.up));
+    button->onclick = onclick;
+    button->owner = this;
 }
 
 void TForm1::exitonclick() { close(); }

@@ -3,10 +3,7 @@
 #include "mirvo2share/clock.h"
 #include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
-#include "mirvo2gfx/lens.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/rounding.h"
-#include "mirvo2gfx/transitions.h"
 #include "mirvo2music/audiodevice.h"
 #include "mirvo2music/mirvo2music.h"
 
@@ -25,24 +22,37 @@ TForm1::TForm1(tservices s) : services(std::move(s))
 
 TForm1::~TForm1() = default;
 
+uint32_t TForm1::now() { return services.clock->now(); }
+
+namespace {
+std::vector<uint8_t> picture(const char* name) { return gfxdata->find(name).value_or(std::vector<uint8_t>()); }
+} // namespace
+
 void TForm1::FormCreate()
 {
     loadreg();
     controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, 639, 479});
     phase = phasecover;
     nextphase = phasecover;
-    openarchives();
-    initbuffers();
+    try {
+        openarchives();
+    } catch (...) {
+        // The setup dialog may have been answered with OK: keep its choices.
+        savereg();
+        throw;
+    }
+    frames.initbuffers(picture("skin1.jpg"));
+    pointer.loadcursor(picture("qrsor24.bmp"));
     sharedfont = font;
     helpshown = false;
     font.color = colorfromvalue(windowfontcolor);
     buildmainscreen();
     skin = 0;
     // Without a cover the skin shows for the cover's four seconds.
-    if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, backbuffer);
+    if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
     musicinit();
     musicplay("e.xm");
-    starttick = gettickcount();
+    starttick = now();
     created = true;
 }
 
@@ -51,7 +61,7 @@ void TForm1::FormDestroy()
     musicdone();
     savereg();
     closearchives();
-    freebuffers();
+    frames.freebuffers();
     controls.reset();
 }
 
@@ -62,9 +72,9 @@ bool TForm1::FormClose()
         phase = phaseclosingsetup;
         return false;
     case phaseclosing:
-        savedvolume = audio().getvolume();
+        savedvolume = services.audio->getvolume();
         closingstage = 3;
-        stagestart = gettickcount();
+        stagestart = now();
         return false;
     case phaseexit:
         return true;
@@ -84,13 +94,13 @@ void TForm1::FormPaint(Rect clip)
     if (phase == phaseclosing) return;
     WindowSurface& surface = services.window->surface();
     surface.lock();
-    surface.copy(backbuffer, clip, clip.left, clip.top);
+    surface.copy(frames.backbuffer, clip, clip.left, clip.top);
     surface.unlock();
 }
 
 void TForm1::DXTimer1Timer()
 {
-    elapsed = float(gettickcount() - starttick) / 1000.0f;
+    elapsed = float(now() - starttick) / 1000.0f;
     switch (phase) {
     case phasecover: tickcover(); break;
     case phasetransition: ticktransition(); break;
@@ -107,58 +117,63 @@ void TForm1::tickcover()
     if (!(elapsed > 4.0f)) return;
     phase = phasetransition;
     nextphase = phasemain;
-    starttransition(0);
-    fadefrom = backbuffer;
-    fadeto = skinbuffer;
+    transition.starttransition(0);
+    transition.fadefrom = frames.backbuffer;
+    transition.fadeto = frames.skinbuffer;
     controls->redraw = true;
-    controls->paint(fadeto);
-    transitionstart = gettickcount();
+    tframe target{transition.fadeto, frames.skinbuffer};
+    controls->paint(target);
+    transitionstart = now();
 }
 
 void TForm1::ticktransition()
 {
-    const float t = float(gettickcount() - transitionstart) / 1000.0f;
+    const float t = float(now() - transitionstart) / 1000.0f;
     if (t >= 1.0f || !settings.fade) {
-        drawtransition(1.0f);
+        transition.drawtransition(1.0f, frames.backbuffer);
         FormPaint(wholeframe);
-        endtransition();
+        transition.endtransition();
         phase = nextphase;
         return;
     }
     controls->update(elapsed);
+    // Transition frames are shown whole: their painting files no rectangles.
     if (nextphase == phaseclosing) {
         // The main screen keeps animating while it fades to black.
-        controls->paint(fadefrom);
-        audio().setvolume(roundeven((1 - (long double)t) * savedvolume));
+        tframe target{transition.fadefrom, frames.skinbuffer};
+        controls->paint(target);
+        services.audio->setvolume(roundeven((1 - (long double)t) * savedvolume));
     } else {
-        controls->paint(fadeto);
+        tframe target{transition.fadeto, frames.skinbuffer};
+        controls->paint(target);
     }
-    drawtransition(t);
+    transition.drawtransition(t, frames.backbuffer);
     FormPaint(wholeframe);
 }
 
 void TForm1::tickmain()
 {
     services.window->showsystemcursor(false);
-    keytick = gettickcount();
+    keytick = now();
     controls->update(elapsed);
-    controls->paint(backbuffer);
-    drawlens(skin == 1);
-    drawcursor();
-    flushdirtyrects(services.window->surface());
-    erasecursor();
-    eraselens();
+    tframe frame = frames.frame();
+    controls->paint(frame);
+    pointer.drawlens(frame, skin == 1, now());
+    pointer.drawcursor(frame);
+    frames.flushdirtyrects(services.window->surface());
+    pointer.erasecursor(frame);
+    pointer.eraselens(frame);
 }
 
 void TForm1::tickclosingsetup()
 {
     phase = phasetransition;
     nextphase = phaseclosing;
-    starttransition(0); // fadeto starts black: the closing fades to it
-    fadefrom = backbuffer;
-    savedvolume = audio().getvolume();
+    transition.starttransition(0); // fadeto starts black: the closing fades to it
+    transition.fadefrom = frames.backbuffer;
+    savedvolume = services.audio->getvolume();
     closingstage = 0;
-    transitionstart = gettickcount();
+    transitionstart = now();
 }
 
 void TForm1::tickclosing()
@@ -169,10 +184,10 @@ void TForm1::tickclosing()
         // whatever the fade to black left the master volume at.
         musicvolume(settings.volume);
         closingstage = 1;
-        closingstart = stagestart = gettickcount();
+        closingstart = stagestart = now();
         services.window->showsystemcursor(false);
     }
-    const long double s = gettickcount() - stagestart;
+    const long double s = now() - stagestart;
     int32_t level = 255;
     if (closingstage == 1) {
         level = roundeven(s / 1000 * 255);
@@ -186,7 +201,7 @@ void TForm1::tickclosing()
             level = 0;
             phase = phaseexit;
         }
-        audio().setvolume(roundeven((long double)level / 255 * savedvolume));
+        services.audio->setvolume(roundeven((long double)level / 255 * savedvolume));
     }
     closinglevel = level;
 }
@@ -213,8 +228,8 @@ void TForm1::FormMouseMove(int32_t x, int32_t y)
             controls->mousemove(x, y);
         }
     }
-    mousex = x;
-    mousey = y;
+    pointer.mousex = x;
+    pointer.mousey = y;
 }
 
 void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)

@@ -7,14 +7,23 @@
 #include "mirvo2/window.h"
 #include "mirvo2controls/m2control.h"
 #include "mirvo2gfx/font.h"
+#include "mirvo2gfx/lens.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/transitions.h"
 
+class AudioDevice;
+class Clock;
 class SettingsFile;
 class SetupDialog;
+struct tskinbutton;
 
-// What the main window gets from its host: the real program, the scenario
-// runner or a test.
+// Everything the main window gets from its host (the real program, the
+// scenario runner or a test): the seams to the outside world.
 struct tservices {
-    Window* window = nullptr;
+    Window* window = nullptr;             // with its drawing surface
+    Clock* clock = nullptr;
+    AudioDevice* audio = nullptr;
+    TextRenderer* text = nullptr;
     SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
@@ -88,7 +97,13 @@ public:
     int32_t dragx = 0, dragy = 0;
     Font font; // the window font
 
+    tframebuffers frames; // the composed frame, the skin behind it, its dirty list
+    ttransition transition;
+    tpointer pointer; // the software cursor, the lens and the pointer position
+
 private:
+    uint32_t now();
+    void addbutton(const tskinbutton& place, tm2event onclick);
     void tickcover();
     void ticktransition();
     void tickmain();

@@ -5,7 +5,6 @@
 
 #include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/rounding.h"
 
 namespace {
@@ -58,14 +57,16 @@ void tm2button::mouseup(int32_t x, int32_t y, uint8_t button)
     tm2alphacontrol::mouseup(x, y, button);
 }
 
-void tm2button::paint(Bitmap& bitmap)
+void tm2button::paint(tframe& frame)
 {
-    tm2alphacontrol::paint(bitmap);
+    tm2alphacontrol::paint(frame);
     const std::optional<Bitmap>& picture = pressed ? downimage : upimage;
     if (!picture) return;
 
     // The part of the rectangle that the picture, the target and, when
     // blending, the skin all cover.
+    Bitmap& bitmap = frame.target;
+    const Bitmap& skinbuffer = frame.background;
     const bool opaque = alpha == alphafull;
     int right = std::min({rect.right, rect.left + picture->width - 1, bitmap.width - 1});
     int bottom = std::min({rect.bottom, rect.top + picture->height - 1, bitmap.height - 1});

@@ -22,7 +22,7 @@ public:
 
     bool mousedown(int32_t x, int32_t y, uint8_t button) override;
     void mouseup(int32_t x, int32_t y, uint8_t button) override;
-    void paint(Bitmap& bitmap) override;
+    void paint(tframe& frame) override;
 
     std::optional<Bitmap> downimage;
     std::optional<Bitmap> upimage;

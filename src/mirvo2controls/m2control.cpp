@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "mirvo2gfx/mirvo2gfx.h"
 
 void emptyevent(void*, tm2control*) {}
 
@@ -28,7 +27,7 @@ void tm2control::mouseup(int32_t, int32_t, uint8_t)
 
 void tm2control::mousemove(int32_t x, int32_t y) { hover = ptinrect(setpoint(x, y), rect); }
 
-void tm2control::paint(Bitmap&) { redraw = false; }
+void tm2control::paint(tframe&) { redraw = false; }
 
 tm2controlcollection::tm2controlcollection(std::string name, Rect rect) : tm2control(std::move(name), rect) {}
 
@@ -73,16 +72,16 @@ void tm2controlcollection::mousemove(int32_t x, int32_t y)
     }
 }
 
-void tm2controlcollection::paint(Bitmap& bitmap)
+void tm2controlcollection::paint(tframe& frame)
 {
     for (int32_t i = 0; i < count(); ++i) {
         tm2control* child = children[size_t(i)].get();
         if (!child->visible || !(redraw || child->redraw)) continue;
-        child->paint(bitmap);
+        child->paint(frame);
         // The control's rectangle includes its last column and row; the
         // dirty list's does not.
         const Rect& r = child->rect;
-        adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 1});
+        frame.adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 1});
     }
     redraw = false;
 }
@@ -106,10 +105,10 @@ tm2control* tm2controlcollection::getcontrol(int32_t index) const
     return children[size_t(index)].get();
 }
 
-void erasecontrol(const tm2control& control)
+void erasecontrol(tframe& frame, const tm2control& control)
 {
     // One row taller than the control, and marked with the same pixels.
     const Rect& r = control.rect;
-    restorebackground({r.left, r.top, r.right, r.bottom + 1});
-    adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 2});
+    frame.restorebackground({r.left, r.top, r.right, r.bottom + 1});
+    frame.adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 2});
 }

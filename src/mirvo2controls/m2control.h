@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2share/geometry.h"
 
 class tm2control;
@@ -26,7 +26,8 @@ public:
     virtual bool mousedown(int32_t x, int32_t y, uint8_t button);
     virtual void mouseup(int32_t x, int32_t y, uint8_t button);
     virtual void mousemove(int32_t x, int32_t y);
-    virtual void paint(Bitmap& bitmap);
+    // Paints into the frame it is given; the container files the rectangle.
+    virtual void paint(tframe& frame);
 
     std::string name;
     Rect rect;
@@ -50,7 +51,7 @@ public:
     bool mousedown(int32_t x, int32_t y, uint8_t button) override;
     void mouseup(int32_t x, int32_t y, uint8_t button) override;
     void mousemove(int32_t x, int32_t y) override;
-    void paint(Bitmap& bitmap) override;
+    void paint(tframe& frame) override;
 
     // Appends and takes ownership; returns the control for further set-up.
     template <class T> T* add(std::unique_ptr<T> control)
@@ -74,5 +75,6 @@ public:
     std::vector<std::unique_ptr<tm2control>> children;
 };
 
-// Puts the skin back over a control's rectangle (one row taller) and marks it.
-void erasecontrol(const tm2control& control);
+// Puts the frame's background back over a control's rectangle (one row
+// taller) and marks it.
+void erasecontrol(tframe& frame, const tm2control& control);

@@ -18,8 +18,3 @@ public:
     // the bitmap; works on 24- and 32-bit bitmaps.
     virtual void drawtext(Bitmap& dst, const Font& font, int x, int y, std::string_view text, Rect clip) = 0;
 };
-
-// The text layer in use; installed once by the program entry, the scenario
-// runner or a test.
-TextRenderer& textrenderer();
-void settextrenderer(TextRenderer* renderer);

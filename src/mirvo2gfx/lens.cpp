@@ -3,24 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mirvo2share/clock.h"
 #include "mirvo2share/mirvo2share.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
 
-int32_t lenslevel = 0;
-uint32_t lenstick = 0;
-bool lensdrawn = false;
-
 namespace {
 
-constexpr int lenssize = 100;
+constexpr int lenssize = tpointer::lenssize;
 constexpr int lenshalf = lenssize / 2;
-
-// Frame pixels under the lens square; the square's pixel (i, j) at row j,
-// column i. Only the part inside the frame is written.
-uint8_t lenssave[lenssize][lenssize * 3];
+using LensSave = uint8_t[lenssize][lenssize * 3];
 
 // The lens square around the (limited) mouse, clipped to the frame; off are
 // the columns and rows cut off at the left and top.
@@ -30,7 +21,7 @@ struct LensSquare {
     int offx, offy;
 };
 
-LensSquare lenssquare()
+LensSquare lenssquare(int32_t mousex, int32_t mousey)
 {
     LensSquare q;
     q.cx = std::clamp(mousex, 0, framewidth - 1);
@@ -44,22 +35,22 @@ LensSquare lenssquare()
     return q;
 }
 
-void savesquare(const LensSquare& q)
+void savesquare(const LensSquare& q, const Bitmap& frame, LensSave& lenssave)
 {
     const size_t n = size_t(q.right - q.left + 1) * 3;
     for (int y = q.top; y <= q.bottom; ++y)
-        std::memcpy(&lenssave[q.offy + y - q.top][q.offx * 3], backbuffer.at(q.left, y), n);
+        std::memcpy(&lenssave[q.offy + y - q.top][q.offx * 3], frame.at(q.left, y), n);
 }
 
 // Twice enlarged about the square's middle, from the saved pixels only.
-void magnify(const LensSquare& q)
+void magnify(const LensSquare& q, Bitmap& frame, const LensSave& lenssave, int32_t lenslevel)
 {
     int sourcex[lenssize]; // byte offset in a saved row, by destination column
     const int width = q.right - q.left + 1;
     for (int n = 0; n < width; ++n) sourcex[n] = (q.offx + lenshalf / 2 + n / 2) * 3;
     for (int y = q.top; y <= q.bottom; ++y) {
         const uint8_t* s = lenssave[q.offy + lenshalf / 2 + (y - q.top) / 2];
-        uint8_t* d = backbuffer.at(q.left, y);
+        uint8_t* d = frame.at(q.left, y);
         if (lenslevel == 255) {
             for (int n = 0; n < width; ++n, d += 3) std::memcpy(d, s + sourcex[n], 3);
         } else {
@@ -76,31 +67,36 @@ void magnify(const LensSquare& q)
 
 // The cross lines are 2 pixels wide: the mouse row (or column) and the one
 // before it; the lines run from the mouse minus the reach to plus the reach.
-void crossline(int x0, int y0, int x1, int y1, uint8_t grey)
+void crossline(Bitmap& frame, int x0, int y0, int x1, int y1, uint8_t grey)
 {
     const Rect r{std::max(x0, 0), std::max(y0, 0), std::min(x1, framewidth - 1), std::min(y1, frameheight - 1)};
     for (int y = r.top; y <= r.bottom; ++y) {
-        uint8_t* d = backbuffer.at(r.left, y);
+        uint8_t* d = frame.at(r.left, y);
         for (int x = r.left; x <= r.right; ++x, d += 3) d[0] = d[1] = d[2] = grey;
     }
 }
 
-void drawcross(const LensSquare& q, bool invert)
+void drawcross(Bitmap& frame, const LensSquare& q, uint8_t grey)
 {
-    const uint8_t grey = uint8_t(invert ? 255 - lenslevel : lenslevel);
-    crossline(q.cx - 8, q.cy - 1, q.cx + 8, q.cy, grey);
-    crossline(q.cx - 1, q.cy - 14, q.cx, q.cy + 14, grey);
+    crossline(frame, q.cx - 8, q.cy - 1, q.cx + 8, q.cy, grey);
+    crossline(frame, q.cx - 1, q.cy - 14, q.cx, q.cy + 14, grey);
 }
 
-bool lenson() { return settings.lupa || lenslevel > 0; }
-
-Rect cursorrect() { return {mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height}; }
+bool lenson(int32_t lenslevel) { return settings.lupa || lenslevel > 0; }
 
 } // namespace
 
-void drawlens(bool invert)
+void tpointer::loadcursor(std::span<const uint8_t> picture)
 {
-    const uint32_t now = gettickcount();
+    cursorimage = Bitmap();
+    if (auto bmp = loadbmp(picture)) cursorimage = std::move(*bmp);
+    cursorimage.transparent = true;
+    cursorimage.transparentcolor = {255, 0, 255};
+    cursorsave = Bitmap(cursorimage.width, cursorimage.height);
+}
+
+void tpointer::drawlens(tframe& frame, bool invert, uint32_t now)
+{
     const uint32_t elapsed = now - lenstick;
     if (elapsed < 10) return;
     // 250 levels a second; any step past 255 only saturates.
@@ -109,44 +105,45 @@ void drawlens(bool invert)
     lenstick = now;
     if (lenslevel == 0) return;
 
-    const LensSquare q = lenssquare();
-    savesquare(q);
-    magnify(q);
-    drawcross(q, invert);
-    adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
+    const LensSquare q = lenssquare(mousex, mousey);
+    savesquare(q, frame.target, lenssave);
+    magnify(q, frame.target, lenssave, lenslevel);
+    drawcross(frame.target, q, uint8_t(invert ? 255 - lenslevel : lenslevel));
+    frame.adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
     lensdrawn = true;
 }
 
-void eraselens()
+void tpointer::eraselens(tframe& frame)
 {
     if (!lensdrawn) return;
     // The mouse does not move between drawlens and eraselens of one tick.
-    const LensSquare q = lenssquare();
+    const LensSquare q = lenssquare(mousex, mousey);
     const size_t n = size_t(q.right - q.left + 1) * 3;
     for (int y = q.top; y <= q.bottom; ++y)
-        std::memcpy(backbuffer.at(q.left, y), &lenssave[q.offy + y - q.top][q.offx * 3], n);
+        std::memcpy(frame.target.at(q.left, y), &lenssave[q.offy + y - q.top][q.offx * 3], n);
     lensdrawn = false;
-    adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
+    frame.adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
 }
 
-void drawcursor()
+void tpointer::drawcursor(tframe& frame)
 {
-    if (lenson()) return;
+    if (lenson(lenslevel)) return;
     // Save what the picture will cover (clipped to the frame), then draw it.
-    const Rect r = cursorrect();
-    const int left = std::max(r.left, 0), right = std::min(r.right, backbuffer.width);
+    Bitmap& target = frame.target;
+    const Rect r{mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height};
+    const int left = std::max(r.left, 0), right = std::min(r.right, target.width);
     if (left < right) {
         const size_t n = size_t(right - left) * 3;
-        for (int y = std::max(r.top, 0); y < std::min(r.bottom, backbuffer.height); ++y)
-            std::memcpy(cursorsave.at(left - r.left, y - r.top), backbuffer.at(left, y), n);
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, target.height); ++y)
+            std::memcpy(cursorsave.at(left - r.left, y - r.top), target.at(left, y), n);
     }
-    drawbitmap(backbuffer, mousex, mousey, cursorimage);
-    adddirtyrect(r);
+    drawbitmap(target, mousex, mousey, cursorimage);
+    frame.adddirtyrect(r);
 }
 
-void erasecursor()
+void tpointer::erasecursor(tframe& frame)
 {
-    if (lenson()) return;
-    drawbitmap(backbuffer, mousex, mousey, cursorsave);
-    adddirtyrect(cursorrect());
+    if (lenson(lenslevel)) return;
+    drawbitmap(frame.target, mousex, mousey, cursorsave);
+    frame.adddirtyrect({mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height});
 }

@@ -1,15 +1,31 @@
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "mirvo2gfx/mirvo2gfx.h"
 
 // The program's own pointer: the cursor picture, or with "Lupa" a 100 x 100
-// magnifier lens that fades in and out. Drawn into backbuffer just for the copy
+// magnifier lens that fades in and out. Drawn into the frame just for the copy
 // to the window and erased right after it.
+struct tpointer {
+    static constexpr int lenssize = 100;
 
-extern int32_t lenslevel;  // 0 invisible .. 255 fully drawn
-extern uint32_t lenstick;  // last tick count that advanced the lens
-extern bool lensdrawn;
+    // Last pointer position in window client coordinates; may lie outside the
+    // frame.
+    int32_t mousex = 0, mousey = 0;
+    Bitmap cursorimage; // fuchsia is transparent
+    Bitmap cursorsave;  // frame pixels under the cursor while it is drawn
+    int32_t lenslevel = 0; // 0 invisible .. 255 fully drawn
+    uint32_t lenstick = 0; // last tick count that advanced the lens
+    bool lensdrawn = false;
+    // Frame pixels under the lens square; the square's pixel (i, j) at row j,
+    // column i. Only the part inside the frame is written.
+    uint8_t lenssave[lenssize][lenssize * 3];
 
-void drawlens(bool invert);
-void eraselens();
-void drawcursor();
-void erasecursor();
+    // The cursor picture from a BMP; an unreadable one leaves it empty.
+    void loadcursor(std::span<const uint8_t> picture);
+    void drawlens(tframe& frame, bool invert, uint32_t now);
+    void eraselens(tframe& frame);
+    void drawcursor(tframe& frame);
+    void erasecursor(tframe& frame);
+};

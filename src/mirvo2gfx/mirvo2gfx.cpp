@@ -1,56 +1,14 @@
 #include "mirvo2gfx/mirvo2gfx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/painter.h"
-
-Bitmap backbuffer;
-Bitmap skinbuffer;
-Bitmap cursorimage;
-Bitmap cursorsave;
-int32_t mousex = 0;
-int32_t mousey = 0;
-Rect dirtyrects[maxdirtyrects];
-int32_t dirtycount = 0;
-bool dirtyoverflow = false;
 
 Bitmap newframebitmap() { return Bitmap(framewidth, frameheight); }
 
-void initbuffers()
-{
-    backbuffer = newframebitmap();
-    skinbuffer = newframebitmap();
-    if (auto skin = gfxdata->find("skin1.jpg")) drawjpeg(*skin, skinbuffer);
-    drawbitmap(backbuffer, 0, 0, skinbuffer);
-
-    cursorimage = Bitmap();
-    if (auto cursor = gfxdata->find("qrsor24.bmp"))
-        if (auto picture = loadbmp(*cursor)) cursorimage = std::move(*picture);
-    cursorimage.transparent = true;
-    cursorimage.transparentcolor = {255, 0, 255};
-    cursorsave = Bitmap(cursorimage.width, cursorimage.height);
-}
-
-void freebuffers()
-{
-    cursorimage = Bitmap();
-    cursorsave = Bitmap();
-    backbuffer = Bitmap();
-    skinbuffer = Bitmap();
-}
-
-void restorebackground(Rect r)
-{
-    if (r.right < r.left) std::swap(r.left, r.right);
-    if (r.bottom < r.top) std::swap(r.top, r.bottom);
-    const size_t n = size_t(r.right - r.left + 1) * 3;
-    for (int y = r.top; y <= r.bottom; ++y) std::memcpy(backbuffer.at(r.left, y), skinbuffer.at(r.left, y), n);
-}
-
-void adddirtyrect(Rect r)
+void tdirtylist::adddirtyrect(Rect r)
 {
     if (dirtycount == maxdirtyrects) {
         dirtyoverflow = true;
@@ -59,18 +17,49 @@ void adddirtyrect(Rect r)
     dirtyrects[dirtycount++] = r;
 }
 
-void flushdirtyrects(WindowSurface& canvas)
+void tdirtylist::flushdirtyrects(WindowSurface& canvas, const Bitmap& source)
 {
     canvas.lock();
     if (dirtyoverflow) {
         // Some rectangles were lost: the whole frame is the only safe copy.
-        canvas.copy(backbuffer, {0, 0, framewidth, frameheight}, 0, 0);
+        canvas.copy(source, {0, 0, source.width, source.height}, 0, 0);
         dirtycount = 0;
         dirtyoverflow = false;
     }
     while (dirtycount > 0) {
         const Rect r = dirtyrects[--dirtycount];
-        canvas.copy(backbuffer, r, r.left, r.top);
+        canvas.copy(source, r, r.left, r.top);
     }
     canvas.unlock();
+}
+
+void tframe::restorebackground(Rect r)
+{
+    if (r.right < r.left) std::swap(r.left, r.right);
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    // A rectangle sized from a picture may reach past the frame.
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min({r.right, target.width - 1, background.width - 1});
+    r.bottom = std::min({r.bottom, target.height - 1, background.height - 1});
+    if (r.right < r.left || r.bottom < r.top || target.bytesperpixel != background.bytesperpixel) return;
+    const size_t n = size_t(r.right - r.left + 1) * size_t(target.bytesperpixel);
+    for (int y = r.top; y <= r.bottom; ++y) std::memcpy(target.at(r.left, y), background.at(r.left, y), n);
+}
+
+tframebuffers::tframebuffers() : backbuffer(newframebitmap()), skinbuffer(newframebitmap()) {}
+
+void tframebuffers::initbuffers(std::span<const uint8_t> skinpicture)
+{
+    backbuffer = newframebitmap();
+    skinbuffer = newframebitmap();
+    if (!skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
+    drawbitmap(backbuffer, 0, 0, skinbuffer);
+    dirtylist = tdirtylist{};
+}
+
+void tframebuffers::freebuffers()
+{
+    backbuffer = Bitmap();
+    skinbuffer = Bitmap();
 }

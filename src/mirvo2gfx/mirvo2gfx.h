@@ -5,30 +5,58 @@
 #include "mirvo2gfx/picture.h"
 #include "mirvo2gfx/surface.h"
 
-// The frame buffers and the dirty-rectangle list. Unit-level
-// state, created by initbuffers and released by freebuffers; user-interface
-// thread only.
-
-extern Bitmap backbuffer;  // the composed frame, 640 x 480, 24-bit
-extern Bitmap skinbuffer;  // the skin picture behind the controls
-extern Bitmap cursorimage; // the software cursor; fuchsia is transparent
-extern Bitmap cursorsave;  // frame pixels under the cursor while it is drawn
-extern int32_t mousex, mousey;
+// Frames: what a painter paints into. A frame is a target bitmap, the skin
+// behind it and, for the frame the window is refreshed from, the list of its
+// rectangles that changed. Transition frames and private bitmaps have no list:
+// nobody copies them to the window rectangle by rectangle.
 
 constexpr int framewidth = 640;
 constexpr int frameheight = 480;
 constexpr int maxdirtyrects = 256;
 
-// Rectangles of backbuffer to copy to the window, right and bottom exclusive.
-extern Rect dirtyrects[maxdirtyrects];
-extern int32_t dirtycount;
-// Set when a rectangle did not fit: the next flush then copies the whole frame,
-// so no part of the window is left stale.
-extern bool dirtyoverflow;
+// Rectangles of a frame to copy to the window, right and bottom exclusive.
+struct tdirtylist {
+    Rect dirtyrects[maxdirtyrects];
+    int32_t dirtycount = 0;
+    // Set when a rectangle did not fit: the next flush then copies the whole
+    // frame, so no part of the window is left stale.
+    bool dirtyoverflow = false;
+
+    void adddirtyrect(Rect r);
+    // Copies every listed area of source to the canvas, last added first, and
+    // empties the list.
+    void flushdirtyrects(WindowSurface& canvas, const Bitmap& source);
+};
+
+struct tframe {
+    Bitmap& target;
+    const Bitmap& background;
+    tdirtylist* dirty = nullptr;
+
+    void adddirtyrect(Rect r)
+    {
+        if (dirty) dirty->adddirtyrect(r);
+    }
+    // Copies the background over r (inclusive corners, in any order), clipped
+    // to both bitmaps.
+    void restorebackground(Rect r);
+};
 
 Bitmap newframebitmap();
-void initbuffers();
-void freebuffers();
-void restorebackground(Rect r); // inclusive corners, in any order
-void adddirtyrect(Rect r);
-void flushdirtyrects(WindowSurface& canvas);
+
+// The main window's frame: the composed picture the window shows, the skin
+// picture behind the controls and the dirty list of the composed picture.
+struct tframebuffers {
+    Bitmap backbuffer;
+    Bitmap skinbuffer;
+    tdirtylist dirtylist;
+
+    // Both bitmaps new and black.
+    tframebuffers();
+    tframe frame() { return {backbuffer, skinbuffer, &dirtylist}; }
+    // The skin into skinbuffer (left black without the picture), drawn into
+    // backbuffer too.
+    void initbuffers(std::span<const uint8_t> skinpicture);
+    void freebuffers();
+    void flushdirtyrects(WindowSurface& canvas) { dirtylist.flushdirtyrects(canvas, backbuffer); }
+};

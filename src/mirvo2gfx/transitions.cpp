@@ -6,17 +6,11 @@
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/rounding.h"
 
-Bitmap fadefrom;
-Bitmap fadeto;
-uint8_t transitionkind = 0;
-float dissolvegrid[12][16];
-uint32_t dissolveseed = 0;
-
 namespace {
 
 constexpr int tile = 40;
 
-long double nextrandom()
+long double nextrandom(uint32_t& dissolveseed)
 {
     dissolveseed = dissolveseed * 134775813u + 1u;
     return (long double)dissolveseed / 4294967296.0L;
@@ -40,14 +34,15 @@ void blendframe(const uint8_t* __restrict q, const uint8_t* __restrict r, uint8_
     for (; i < n; ++i) d[i] = uint8_t(uint16_t(q[i] * a + r[i] * b) >> 8);
 }
 
-void crossfade(float t)
+void crossfade(const Bitmap& fadefrom, const Bitmap& fadeto, Bitmap& backbuffer, float t)
 {
     const int level = roundeven((long double)t * 255);
     blendframe(fadefrom.pixels.data(), fadeto.pixels.data(), backbuffer.pixels.data(), backbuffer.pixels.size(),
                level);
 }
 
-void dissolve(float t)
+void dissolve(const Bitmap& fadefrom, const Bitmap& fadeto, const float (&dissolvegrid)[12][16], Bitmap& backbuffer,
+              float t)
 {
     std::memcpy(backbuffer.pixels.data(), fadeto.pixels.data(), fadeto.pixels.size());
     for (int j = 0; j < 12; ++j) {
@@ -68,17 +63,17 @@ void dissolve(float t)
 
 } // namespace
 
-void starttransition(uint8_t kind)
+void ttransition::starttransition(uint8_t kind)
 {
     transitionkind = kind;
     fadefrom = newframebitmap();
     fadeto = newframebitmap();
     if (kind != 1) return;
     for (int r = 0; r < 12; ++r)
-        for (int c = 0; c < 16; ++c) dissolvegrid[r][c] = float(1 - nextrandom() * (r + c) * (1.0L / 52));
+        for (int c = 0; c < 16; ++c) dissolvegrid[r][c] = float(1 - nextrandom(dissolveseed) * (r + c) * (1.0L / 52));
 }
 
-void drawtransition(float t)
+void ttransition::drawtransition(float t, Bitmap& backbuffer)
 {
     if (transitionkind > 1) return;
     if (t <= 0) {
@@ -90,12 +85,12 @@ void drawtransition(float t)
         return;
     }
     if (transitionkind == 0)
-        crossfade(t);
+        crossfade(fadefrom, fadeto, backbuffer, t);
     else
-        dissolve(t);
+        dissolve(fadefrom, fadeto, dissolvegrid, backbuffer, t);
 }
 
-void endtransition()
+void ttransition::endtransition()
 {
     fadefrom = Bitmap();
     fadeto = Bitmap();

@@ -5,14 +5,17 @@
 
 // One-second screen changes between two whole frames: 0 cross-fade, 1 block
 // dissolve. The main window owns the timing.
+struct ttransition {
+    Bitmap fadefrom;
+    Bitmap fadeto;
+    uint8_t transitionkind = 0;
+    float dissolvegrid[12][16] = {};
+    // The dissolve's generator: seeded with 0 at start, never from the clock.
+    uint32_t dissolveseed = 0;
 
-extern Bitmap fadefrom;
-extern Bitmap fadeto;
-extern uint8_t transitionkind;
-extern float dissolvegrid[12][16];
-// The dissolve's generator: seeded with 0 at start, never from the clock.
-extern uint32_t dissolveseed;
-
-void starttransition(uint8_t kind);
-void drawtransition(float t); // composes into backbuffer
-void endtransition();
+    // Both frames new and black.
+    void starttransition(uint8_t kind);
+    // Composes the frame for progress t into backbuffer.
+    void drawtransition(float t, Bitmap& backbuffer);
+    void endtransition();
+};

@@ -9,9 +9,6 @@ public:
     virtual uint32_t now() = 0;
 };
 
-uint32_t gettickcount();
-void setclock(Clock* clock);
-
 // A clock that moves only when told to: tests and the scenario runner.
 class VirtualClock : public Clock {
 public:

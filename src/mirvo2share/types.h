@@ -10,7 +10,7 @@ struct Color {
 };
 
 // A colour value with red in the low byte, as the tables of the disk give them.
-inline Color colorfromvalue(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
+constexpr Color colorfromvalue(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
 
 // A font as the controls hold it: a value they copy and recolour freely.
 // Sizes are in points at 96 dpi, as on the original desktop (8 pt is 11 px,

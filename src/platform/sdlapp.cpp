@@ -113,7 +113,6 @@ int runmirvo2(int argc, char** argv)
         return 1;
     }
     SdlClock clock;
-    setclock(&clock);
     SdlAudioDevice sound;
     setaudio(&sound);
     SettingsFile settingsfile;
@@ -121,10 +120,12 @@ int runmirvo2(int argc, char** argv)
     int status = 0;
     try {
         FreeTypeTextRenderer text;
-        settextrenderer(&text);
         SdlWindow window("Mirvo ][", 640, 465);
         tservices services;
         services.window = &window;
+        services.clock = &clock;
+        services.audio = &sound;
+        services.text = &text;
         services.settingsfile = &settingsfile;
         services.setupdialog = &setupdialog;
         for (int i = 1; i < argc; ++i) services.args.push_back(argv[i]);
@@ -147,7 +148,6 @@ int runmirvo2(int argc, char** argv)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
         status = 1;
     }
-    settextrenderer(nullptr);
     setaudio(nullptr);
     SDL_Quit();
     return status;

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "mirvo2share/mirvo2share.h"
-#include "mirvo2gfx/lens.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "platform/png.h"
 
 namespace {
@@ -94,22 +92,13 @@ Scenario::Scenario(std::string datafolder, std::string out) : outfolder(std::mov
     // One process may run several programs (tests): each starts from scratch.
     settings = tsettings{};
     std::fill(std::begin(keystate), std::end(keystate), false);
-    lenslevel = 0;
-    lenstick = 0;
-    lensdrawn = false;
-    dirtycount = 0;
-    dirtyoverflow = false;
-    setclock(&clock);
     setaudio(&sound);
-    settextrenderer(&text);
 }
 
 Scenario::~Scenario()
 {
     if (started && !ended) mainform->FormDestroy();
-    setclock(nullptr);
     setaudio(nullptr);
-    settextrenderer(nullptr);
 }
 
 void Scenario::start()
@@ -118,6 +107,9 @@ void Scenario::start()
     started = true;
     tservices services;
     services.window = &window;
+    services.clock = &clock;
+    services.audio = &sound;
+    services.text = &text;
     mainform = std::make_unique<TForm1>(services);
     mainform->FormCreate();
     lasttick = clock.now();
