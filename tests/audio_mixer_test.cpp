@@ -73,22 +73,21 @@ int peak(const std::vector<int16_t>& samples)
 TEST_F(MixerTest, PlayerModuleIsAudibleAndStopIsSilence)
 {
     MixerDevice mixer;
-    setaudio(&mixer);
+    tmusicplayer player(mixer);
     settings = tsettings{};
-    musicinit();
-    musicplay("t.xm");
-    ASSERT_EQ(musicstate(), "t.xm");
+    player.musicinit();
+    player.musicplay("t.xm");
+    ASSERT_EQ(player.musicstate(), "t.xm");
     EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
 
-    musicplay("@stop");
-    sampleplay("dc.xwav");
+    player.musicplay("@stop");
+    player.sampleplay("dc.xwav");
     EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
 
-    musicplay("t.xm");
+    player.musicplay("t.xm");
     EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
-    musicdone();
+    player.musicdone();
     EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
-    setaudio(nullptr);
 }
 
 TEST_F(MixerTest, ModuleKeepsPlayingWhenLooped)

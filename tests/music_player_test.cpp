@@ -69,16 +69,16 @@ private:
 };
 
 // One step of a case: "init", "done", "play NAME", "volume N", "sample NAME".
-void run(const std::string& step)
+void run(tmusicplayer& player, const std::string& step)
 {
     std::istringstream words(step);
     std::string op, arg;
     words >> op >> arg;
-    if (op == "init") musicinit();
-    else if (op == "done") musicdone();
-    else if (op == "play") musicplay(arg);
-    else if (op == "volume") musicvolume(std::stoi(arg));
-    else if (op == "sample") sampleplay(arg);
+    if (op == "init") player.musicinit();
+    else if (op == "done") player.musicdone();
+    else if (op == "play") player.musicplay(arg);
+    else if (op == "volume") player.musicvolume(std::stoi(arg));
+    else if (op == "sample") player.sampleplay(arg);
     else FAIL() << "unknown step " << step;
 }
 
@@ -164,17 +164,16 @@ protected:
         archive = audiofixtures::writescratch("player-mus.dat", writearchive(entries));
         musdata = std::make_unique<tmirvoindexdata>(archive);
         settings = tsettings{};
-        setaudio(&device);
     }
     void TearDown() override
     {
-        musicdone();
-        setaudio(nullptr);
+        player.musicdone();
         musdata.reset();
         std::filesystem::remove(archive);
     }
 
     RecordingDevice device;
+    tmusicplayer player{device};
     std::string archive;
 };
 
@@ -182,11 +181,11 @@ TEST_P(MusicPlayer, StepCallsTheDeviceAndEndsInState)
 {
     const PlayerCase& c = GetParam();
     c.prepare(settings, device);
-    for (const std::string& step : c.before) run(step);
+    for (const std::string& step : c.before) run(player, step);
     device.calls.clear();
-    run(c.step);
+    run(player, c.step);
     EXPECT_EQ(device.calls, c.calls);
-    EXPECT_EQ(musicstate(), c.state);
+    EXPECT_EQ(player.musicstate(), c.state);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](const auto& info) {
@@ -199,16 +198,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](
 TEST(MusicPlayerWithoutArchive, ModulesAndSamplesAreMissing)
 {
     RecordingDevice device;
-    setaudio(&device);
+    tmusicplayer player(device);
     settings = tsettings{};
     musdata.reset();
-    musicinit();
-    musicplay("e.xm");
-    sampleplay("m2g.xwav");
-    EXPECT_EQ(musicstate(), "@stop");
+    player.musicinit();
+    player.musicplay("e.xm");
+    player.sampleplay("m2g.xwav");
+    EXPECT_EQ(player.musicstate(), "@stop");
     EXPECT_EQ(device.calls, (std::vector<std::string>{"init(-1,44100,0)", "setvolume(100)", "start", "stop"}));
-    musicdone();
-    setaudio(nullptr);
+    player.musicdone();
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "mirvo2/mirvo2gui.h"
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2button.h"
-#include "mirvo2music/mirvo2music.h"
 
 namespace {
 
@@ -29,4 +28,4 @@ void TForm1::addbutton(const tskinbutton& place, tm2event onclick)
 
 void TForm1::exitonclick() { close(); }
 
-void TForm1::marychaonclick() { sampleplay("m2g.xwav"); }
+void TForm1::marychaonclick() { music.sampleplay("m2g.xwav"); }

@@ -5,14 +5,13 @@
 #include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/rounding.h"
 #include "mirvo2music/audiodevice.h"
-#include "mirvo2music/mirvo2music.h"
 
 namespace {
 constexpr uint32_t windowfontcolor = 15049626;
 constexpr Rect wholeframe{0, 0, framewidth, frameheight};
 } // namespace
 
-TForm1::TForm1(tservices s) : services(std::move(s))
+TForm1::TForm1(tservices s) : services(std::move(s)), music(*services.audio)
 {
     font.name = "Arial";
     font.size = 10; // 13 pixels
@@ -50,15 +49,15 @@ void TForm1::FormCreate()
     skin = 0;
     // Without a cover the skin shows for the cover's four seconds.
     if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
-    musicinit();
-    musicplay("e.xm");
+    music.musicinit();
+    music.musicplay("e.xm");
     starttick = now();
     created = true;
 }
 
 void TForm1::FormDestroy()
 {
-    musicdone();
+    music.musicdone();
     savereg();
     closearchives();
     frames.freebuffers();
@@ -179,10 +178,10 @@ void TForm1::tickclosingsetup()
 void TForm1::tickclosing()
 {
     if (closingstage == 0) {
-        musicplay("dupa2.xm");
+        music.musicplay("dupa2.xm");
         // The closing module plays at the user's volume until the fade-out,
         // whatever the fade to black left the master volume at.
-        musicvolume(settings.volume);
+        music.musicvolume(settings.volume);
         closingstage = 1;
         closingstart = stagestart = now();
         services.window->showsystemcursor(false);

@@ -10,6 +10,7 @@
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/transitions.h"
+#include "mirvo2music/mirvo2music.h"
 
 class AudioDevice;
 class Clock;
@@ -100,6 +101,7 @@ public:
     tframebuffers frames; // the composed frame, the skin behind it, its dirty list
     ttransition transition;
     tpointer pointer; // the software cursor, the lens and the pointer position
+    tmusicplayer music;
 
 private:
     uint32_t now();

@@ -29,8 +29,3 @@ public:
     virtual void samplestop(uint32_t sample) = 0;
     virtual void samplefree(uint32_t sample) = 0;
 };
-
-// The device in use, installed by the program entry, the scenario runner or a
-// test before the main window is created.
-AudioDevice& audio();
-void setaudio(AudioDevice* device);

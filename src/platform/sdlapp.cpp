@@ -114,7 +114,6 @@ int runmirvo2(int argc, char** argv)
     }
     SdlClock clock;
     SdlAudioDevice sound;
-    setaudio(&sound);
     SettingsFile settingsfile;
     FltkSetupDialog setupdialog;
     int status = 0;
@@ -148,7 +147,6 @@ int runmirvo2(int argc, char** argv)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
         status = 1;
     }
-    setaudio(nullptr);
     SDL_Quit();
     return status;
 }

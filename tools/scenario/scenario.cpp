@@ -92,13 +92,11 @@ Scenario::Scenario(std::string datafolder, std::string out) : outfolder(std::mov
     // One process may run several programs (tests): each starts from scratch.
     settings = tsettings{};
     std::fill(std::begin(keystate), std::end(keystate), false);
-    setaudio(&sound);
 }
 
 Scenario::~Scenario()
 {
     if (started && !ended) mainform->FormDestroy();
-    setaudio(nullptr);
 }
 
 void Scenario::start()
