@@ -1,8 +1,33 @@
 #include "layout.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "mirvo2/skintable.h"
+
+namespace {
+
+Place place(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Where the program puts the button whose pictures start with prefix.
+const tskinbutton* findbutton(int skin, const std::string& prefix)
+{
+    const std::string up = prefix + "up.jpg";
+    for (const tskinbutton& b : skintable[skin].buttons)
+        if (up == b.up) return &b;
+    return up == marychabutton.up ? &marychabutton : nullptr;
+}
+
+const tskinlayer* findlayer(const std::string& picture)
+{
+    for (const tskinlayer& l : skinlayers)
+        if (picture + ".bmp" == l.picture) return &l;
+    return nullptr;
+}
+
+} // namespace
 
 std::vector<SkinLayout> readlayout(const std::string& path)
 {
@@ -20,24 +45,33 @@ std::vector<SkinLayout> readlayout(const std::string& path)
         if (kind == "skin") {
             int n = 0;
             SkinLayout s;
-            if (!(words >> n >> s.picture) || n != int(skins.size())) throw fail();
+            if (!(words >> n) || n != int(skins.size()) || n > 1) throw fail();
+            const tskinvalues& table = skintable[n];
+            s.picture = table.background;
+            s.textview = place(table.textview);
+            s.roundlist = place(table.listview);
+            s.monitor = place(table.monitor);
             skins.push_back(s);
             continue;
         }
         if (skins.empty()) throw fail();
         SkinLayout& s = skins.back();
-        if (kind == "textview" || kind == "roundlist" || kind == "monitor") {
-            Place p;
-            if (!(words >> p.left >> p.top >> p.right >> p.bottom)) throw fail();
-            (kind == "textview" ? s.textview : kind == "roundlist" ? s.roundlist : s.monitor) = p;
-        } else if (kind == "button") {
+        if (kind == "button") {
             ButtonDef b;
-            if (!(words >> b.prefix >> b.left >> b.top >> b.width >> b.height >> b.word >> b.symbol)) throw fail();
+            if (!(words >> b.prefix >> b.width >> b.height >> b.word >> b.symbol)) throw fail();
+            const tskinbutton* at = findbutton(int(skins.size()) - 1, b.prefix);
+            if (!at) throw fail();
+            b.left = at->topleft.x;
+            b.top = at->topleft.y;
             if (b.word == "-") b.word.clear();
             s.buttons.push_back(b);
         } else if (kind == "layer") {
             LayerDef l;
-            if (!(words >> l.picture >> l.left >> l.top)) throw fail();
+            if (!(words >> l.picture)) throw fail();
+            const tskinlayer* at = findlayer(l.picture);
+            if (!at) throw fail();
+            l.left = at->topleft.x;
+            l.top = at->topleft.y;
             s.layers.push_back(l);
         } else {
             throw fail();

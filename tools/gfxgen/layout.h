@@ -1,6 +1,6 @@
 #pragma once
-// The control places and button list of the two skins, read from the layout
-// source of the pictures.
+// The buttons and layers made for the two skins, from the layout source of
+// the pictures, placed where the program's skin table puts them.
 #include <string>
 #include <vector>
 
