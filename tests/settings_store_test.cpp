@@ -2,11 +2,17 @@
 // dialog opens.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "mirvo2/mirvo2gui.h"
@@ -100,20 +106,30 @@ TEST_F(SettingsStore, ReadingRules)
         {"", [](tsettings&) {}},
         {"Lupa=2\n", [](tsettings& s) { s.lupa = true; }},
         {"Lupa=-1\n", [](tsettings& s) { s.lupa = true; }},
+        {"Lupa=yes\n", [](tsettings&) {}},
+        {"Lupa=99999999999\n", [](tsettings&) {}},
         {"Full Screen=0\n", [](tsettings& s) { s.fullscreen = false; }},
         {"Fade=abc\n", [](tsettings&) {}},
+        {"Fade=+-0\n", [](tsettings&) {}},
         {"Stereo=1x\n", [](tsettings&) {}},
         {"Nosound=\n", [](tsettings&) {}},
         {"Volume=150\n", [](tsettings& s) { s.volume = 100; }},
         {"Volume=-5\n", [](tsettings& s) { s.volume = 100; }},
         {"Volume=0\n", [](tsettings& s) { s.volume = 0; }},
         {"Volume=abc\n", [](tsettings& s) { s.volume = 100; }},
+        {"Volume=2147483648\n", [](tsettings& s) { s.volume = 100; }},
         {"Freq=48000\n", [](tsettings& s) { s.freq = 48000; }},
-        {"Freq=-7\n", [](tsettings& s) { s.freq = -7; }},
+        {"Freq=8000\n", [](tsettings& s) { s.freq = 8000; }},
+        {"Freq=192000\n", [](tsettings& s) { s.freq = 192000; }},
+        {"Freq=7\n", [](tsettings&) {}},
+        {"Freq=-7\n", [](tsettings&) {}},
+        {"Freq=192001\n", [](tsettings&) {}},
         {"Freq=99999999999\n", [](tsettings&) {}},
         {"Freq=+22050\r\n", [](tsettings& s) { s.freq = 22050; }},
         {"  volume = 30 \n", [](tsettings& s) { s.volume = 30; }},
+        {"\xEF\xBB\xBF[SOFTWARE\\VKT\\Mirvo2]\nVolume=30\n", [](tsettings& s) { s.volume = 30; }},
         {"b16bit=0\nb16bit=1\n", [](tsettings&) {}},
+        {"Volume=abc\nVolume=20\n", [](tsettings& s) { s.volume = 20; }},
         {"Rotor-zoom=0\nRun setup=0\nAlways on top=0\n",
          [](tsettings& s) { s.rotorzoom = false, s.runsetup = false, s.alwaysontop = false; }},
         {"# a note\n; another\nOther value=9\n", [](tsettings&) {}},
@@ -123,7 +139,64 @@ TEST_F(SettingsStore, ReadingRules)
         settings.volume = 77, settings.lupa = true; // nothing of before may stay
         tsettings expected;
         c.expect(expected);
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(samesettings(load(), expected)) << "stored: " << c.stored;
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+// What cannot be taken as written is named on stderr; what can is not.
+TEST_F(SettingsStore, ValuesItCannotTakeAreNamed)
+{
+    store("Volume=abc\nLupa=yes\nFreq=7\nFade=0\nStereo=2147483648\nSkin=blue\nRun setup=0\n");
+    testing::internal::CaptureStderr();
+    tsettings read = load();
+    std::string said = testing::internal::GetCapturedStderr();
+    for (const char* named : {"Volume=abc", "Lupa=yes", "Freq=7", "Stereo=2147483648", path.c_str()})
+        EXPECT_NE(said.find(named), std::string::npos) << named << " in: " << said;
+    for (const char* unnamed : {"Fade", "Skin", "Run setup"})
+        EXPECT_EQ(said.find(unnamed), std::string::npos) << unnamed << " in: " << said;
+    EXPECT_FALSE(read.fade);
+    EXPECT_FALSE(read.runsetup);
+
+    store("Volume=abc\nVolume=60\nFreq=22050\n"); // a later line puts it right
+    SettingsFile file(path.string());
+    EXPECT_TRUE(file.load()) << file.problem;
+}
+
+// The one-value reader the file uses, as other readers of stored text call it.
+TEST(ReadSettingValue, ReadsLikeTheFile)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool taken;
+        std::function<void(tsettings&)> expect; // applied to the starting record
+    };
+    const Case cases[] = {
+        {"Lupa", "1", true, [](tsettings& s) { s.lupa = true; }},
+        {"lupa", "0", true, [](tsettings& s) { s.lupa = false; }},
+        {"Full Screen", "7", true, [](tsettings& s) { s.fullscreen = true; }},
+        {"Fade", "yes", false, [](tsettings& s) { s.fade = true; }},
+        {"Fade", " 0", false, [](tsettings& s) { s.fade = true; }},
+        {"Volume", "+40", true, [](tsettings& s) { s.volume = 40; }},
+        {"Volume", "101", false, [](tsettings& s) { s.volume = 100; }},
+        {"Volume", "-2147483649", false, [](tsettings& s) { s.volume = 100; }},
+        {"Freq", "11025", true, [](tsettings& s) { s.freq = 11025; }},
+        {"Freq", "7999", false, [](tsettings& s) { s.freq = 44100; }},
+        {"Freq", "", false, [](tsettings& s) { s.freq = 44100; }},
+        {"Volumes", "5", false, [](tsettings&) {}},
+        {"", "1", false, [](tsettings&) {}},
+    };
+    for (const Case& c : cases) {
+        tsettings start;
+        start.fade = false, start.lupa = true, start.fullscreen = false, start.volume = 9, start.freq = 22050;
+        tsettings s = start, expected = start;
+        c.expect(expected);
+        std::string note;
+        EXPECT_EQ(readsettingvalue(s, c.name, c.text, &note), c.taken) << c.name << "=" << c.text;
+        EXPECT_TRUE(samesettings(s, expected)) << c.name << "=" << c.text;
+        EXPECT_EQ(note.empty(), c.taken) << c.name << "=" << c.text << ": " << note;
     }
 }
 
@@ -176,6 +249,7 @@ TEST_F(SettingsStore, DamagedFileGivesDefaultsAndAMessage)
         {"truncated", [](const fs::path& p) { spit(p, "[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nLupa=1\nFull Scr"); }},
         {"a folder in its place", [](const fs::path& p) { fs::create_directories(p); }},
         {"far too large", [](const fs::path& p) { spit(p, std::string(1 << 20, 'x')); }},
+        {"a pipe in its place", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
     };
     for (const DamageCase& c : cases) {
         fs::remove_all(path);
@@ -213,23 +287,24 @@ TEST_F(SettingsStore, SaveWhereNoFolderCanBeMadeFails)
 {
     spit(folder / "plainfile", "x");
     SettingsFile file((folder / "plainfile" / "VKT" / "Mirvo2.conf").string());
-    file.writeinteger("Volume", 5);
+    file.setvalue("Volume", "5");
     EXPECT_FALSE(file.save());
     EXPECT_NE(file.problem, "");
 }
 
-// A save killed at any moment leaves the old or the new file, whole.
+// A save killed at any moment leaves the old or the new file, whole, and
+// the next save removes what the killed one left beside it.
 TEST_F(SettingsStore, KilledSaveNeverLeavesAPartialFile)
 {
     SettingsFile first(path.string());
-    first.writeinteger("Volume", 1);
+    first.setvalue("Volume", "1");
     ASSERT_TRUE(first.save());
     for (int attempt = 0; attempt < 20; ++attempt) {
         pid_t child = ::fork();
         if (child == 0) {
             SettingsFile file(path.string());
             for (int32_t i = 2;; ++i) {
-                file.writeinteger("Volume", i % 2 + 1);
+                file.setvalue("Volume", std::to_string(i % 2 + 1));
                 file.save();
             }
         }
@@ -238,23 +313,174 @@ TEST_F(SettingsStore, KilledSaveNeverLeavesAPartialFile)
         ::waitpid(child, nullptr, 0);
         SettingsFile after(path.string());
         ASSERT_TRUE(after.load()) << after.problem;
-        int32_t volume = after.readinteger("Volume", -1);
-        EXPECT_TRUE(volume == 1 || volume == 2) << slurp(path);
+        tsettings read;
+        readsettings(after, read);
+        EXPECT_TRUE(read.volume == 1 || read.volume == 2) << slurp(path);
+    }
+    SettingsFile last(path.string());
+    ASSERT_TRUE(last.save()) << last.problem;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        EXPECT_EQ(entry.path(), path) << "left behind";
+}
+
+// Only what a killed save of this file left is removed: not other files, not
+// links, not a temporary file that a running save still holds.
+TEST_F(SettingsStore, SaveRemovesOnlyStaleTemporaryFiles)
+{
+    const fs::path dir = path.parent_path();
+    fs::create_directories(dir);
+    const fs::path stale = dir / ".Mirvo2.conf.saving-Ab3xY9zQ";
+    const fs::path busy = dir / ".Mirvo2.conf.saving-busyBUSY";
+    const char* kept[] = {".Mirvo2.conf.saving-short", ".Other.conf.saving-Ab3xY9zQ", "Mirvo2.conf.saving-Ab3xY9zQ",
+                          ".Mirvo2.conf.saving-Ab3xY9z!", "notes.txt"};
+    spit(stale, "Volume=5");
+    spit(busy, "Volume=6");
+    for (const char* name : kept) spit(dir / name, "x");
+    spit(folder / "elsewhere", "x");
+    fs::create_symlink(folder / "elsewhere", dir / ".Mirvo2.conf.saving-LinkLink");
+    ASSERT_EQ(::mkfifo((dir / ".Mirvo2.conf.saving-FifoFifo").c_str(), 0600), 0);
+
+    int holder = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    SettingsFile file(path.string());
+    ASSERT_TRUE(file.save()) << file.problem;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(busy));
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(dir / ".Mirvo2.conf.saving-LinkLink"));
+    EXPECT_TRUE(fs::is_fifo(dir / ".Mirvo2.conf.saving-FifoFifo"));
+    EXPECT_TRUE(fs::exists(folder / "elsewhere"));
+
+    ::close(holder); // the save holding it is gone
+    ASSERT_TRUE(file.save()) << file.problem;
+    EXPECT_FALSE(fs::exists(busy));
+}
+
+TEST_F(SettingsStore, ModeFollowsTheUmaskOrTheFileItReplaces)
+{
+    struct Case {
+        int existing; // -1: no file yet
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {{-1, 022, 0644}, {-1, 002, 0664}, {-1, 077, 0600}, {-1, 027, 0640}, {0600, 022, 0600}, {0664, 077, 0664}};
+    for (const Case& c : cases) {
+        fs::remove_all(path.parent_path());
+        if (c.existing >= 0) {
+            store("Volume=5\n");
+            fs::permissions(path, fs::perms(c.existing));
+        }
+        mode_t before = ::umask(c.umask);
+        SettingsFile file(path.string());
+        bool saved = file.save();
+        ::umask(before);
+        ASSERT_TRUE(saved) << file.problem;
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << "existing " << std::oct << c.existing << " umask " << c.umask;
     }
 }
 
-TEST_F(SettingsStore, DefaultPathFollowsTheConfigurationFolder)
+TEST_F(SettingsStore, ReadOnlyFileIsNotReplaced)
 {
-    if (!std::getenv("HOME")) GTEST_SKIP() << "no home folder";
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    std::string keep = saved ? saved : "";
-    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    EXPECT_EQ(SettingsFile::defaultpath(), "/tmp/cfg/VKT/Mirvo2.conf");
-    ::setenv("XDG_CONFIG_HOME", "relative", 1);
-    EXPECT_EQ(SettingsFile::defaultpath(), std::string(std::getenv("HOME")) + "/.config/VKT/Mirvo2.conf");
-    ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFile::defaultpath(), std::string(std::getenv("HOME")) + "/.config/VKT/Mirvo2.conf");
-    if (saved) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    store("Volume=5\n");
+    fs::permissions(path, fs::perms(0444));
+    SettingsFile file(path.string());
+    file.setvalue("Volume", "6");
+    EXPECT_FALSE(file.save());
+    EXPECT_NE(file.problem.find("read-only"), std::string::npos) << file.problem;
+    EXPECT_EQ(slurp(path), "[SOFTWARE\\VKT\\Mirvo2]\nVolume=5\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+}
+
+// Saving through a link writes the file it leads to; the link stays.
+TEST_F(SettingsStore, SaveFollowsSymbolicLinks)
+{
+    const fs::path real = folder / "dotfiles" / "mirvo.conf";
+    struct Case {
+        const char* what;
+        std::function<void()> link; // makes `path` a link
+    };
+    const Case cases[] = {
+        {"relative", [&] { fs::create_symlink("../dotfiles/mirvo.conf", path); }},
+        {"absolute", [&] { fs::create_symlink(real, path); }},
+        {"to a link", [&] {
+             fs::create_symlink(real, folder / "middle");
+             fs::create_symlink(folder / "middle", path);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool targetexists : {true, false}) {
+            fs::remove_all(folder);
+            fs::create_directories(path.parent_path());
+            fs::create_directories(real.parent_path());
+            if (targetexists) spit(real, "[SOFTWARE\\VKT\\Mirvo2]\nSkin=2\n");
+            c.link();
+            SettingsFile file(path.string());
+            ASSERT_TRUE(file.load()) << c.what;
+            file.setvalue("Volume", "33");
+            ASSERT_TRUE(file.save()) << c.what << ": " << file.problem;
+            EXPECT_TRUE(fs::is_symlink(path)) << c.what;
+            std::string expected = targetexists ? "Skin=2\nVolume=33\n" : "Volume=33\n";
+            EXPECT_EQ(slurp(real), "[SOFTWARE\\VKT\\Mirvo2]\n" + expected) << c.what;
+            for (const auto& entry : fs::directory_iterator(real.parent_path()))
+                EXPECT_EQ(entry.path(), real) << c.what << ": left behind";
+        }
+    }
+
+    fs::remove(path);
+    fs::create_symlink(path, path); // a loop
+    SettingsFile loop(path.string());
+    EXPECT_FALSE(loop.save());
+    EXPECT_NE(loop.problem, "");
+    EXPECT_TRUE(fs::is_symlink(path));
+}
+
+// The file's place by the XDG rules; never the working folder.
+TEST(SettingsPath, FollowsTheConfigurationAndHomeFolders)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    if (!user || user->pw_dir[0] != '/') GTEST_SKIP() << "no home folder in the user database";
+    const std::string database = std::string(user->pw_dir) + "/.config/VKT/Mirvo2.conf";
+    struct Case {
+        const char* config; // nullptr: unset
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/cfg", "/home/x", "/tmp/cfg/VKT/Mirvo2.conf"},
+        {nullptr, "/home/x", "/home/x/.config/VKT/Mirvo2.conf"},
+        {"relative", "/home/x", "/home/x/.config/VKT/Mirvo2.conf"},
+        {"", "/home/x", "/home/x/.config/VKT/Mirvo2.conf"},
+        {nullptr, nullptr, database},
+        {"", "", database},
+        {"relative", "also/relative", database},
+        {"/tmp/cfg", nullptr, "/tmp/cfg/VKT/Mirvo2.conf"},
+    };
+    auto keep = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto put = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
+    const std::optional<std::string> config = keep("XDG_CONFIG_HOME"), home = keep("HOME");
+    for (const Case& c : cases) {
+        put("XDG_CONFIG_HOME", c.config);
+        put("HOME", c.home);
+        EXPECT_EQ(SettingsFile::defaultpath(), c.expected)
+            << (c.config ? c.config : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    }
+    put("XDG_CONFIG_HOME", config ? config->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
+}
+
+TEST(SettingsPath, NoPlaceMeansNothingReadOrStored)
+{
+    SettingsFile file("");
+    EXPECT_FALSE(file.load());
+    EXPECT_NE(file.problem, "");
+    EXPECT_FALSE(file.save());
+    EXPECT_NE(file.problem, "");
 }
 
 TEST(CommandLine, FindParamStr)

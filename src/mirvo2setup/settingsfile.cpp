@@ -1,33 +1,75 @@
 #include "mirvo2setup/settingsfile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "mirvo2share/mirvo2share.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // More than any hand-edited key could hold; a bigger file is not ours.
 constexpr std::uintmax_t largestfile = 64 * 1024;
 
+// The eleven options by their stored names, in the order the program reads
+// and writes them. A flag has `flag`, a number `number` and its range.
+struct SettingField {
+    const char* name;
+    bool tsettings::*flag;
+    int32_t tsettings::*number;
+    int32_t lowest, highest;
+};
+
+constexpr SettingField fields[] = {
+    {"Run setup", &tsettings::runsetup, nullptr, 0, 0},
+    {"Full Screen", &tsettings::fullscreen, nullptr, 0, 0},
+    {"Always on top", &tsettings::alwaysontop, nullptr, 0, 0},
+    {"Fade", &tsettings::fade, nullptr, 0, 0},
+    {"Lupa", &tsettings::lupa, nullptr, 0, 0},
+    {"Rotor-zoom", &tsettings::rotorzoom, nullptr, 0, 0},
+    {"Nosound", &tsettings::nosound, nullptr, 0, 0},
+    {"Volume", nullptr, &tsettings::volume, 0, 100},
+    {"Freq", nullptr, &tsettings::freq, lowestfreq, highestfreq},
+    {"Stereo", &tsettings::stereo, nullptr, 0, 0},
+    {"b16bit", &tsettings::b16bit, nullptr, 0, 0},
+};
+
+bool samename(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+const SettingField* findfield(std::string_view name)
+{
+    for (const SettingField& field : fields)
+        if (samename(field.name, name)) return &field;
+    return nullptr;
+}
+
 std::string header() { return std::string("[") + settingskey + "]"; }
 
-std::string trim(std::string_view s)
+std::string_view trim(std::string_view s)
 {
-    auto isspace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && isspace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isspace(s.back())) s.remove_suffix(1);
-    return std::string(s);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 bool printable(std::string_view s)
@@ -50,6 +92,97 @@ bool writeall(int fd, const std::string& text)
     return true;
 }
 
+// Temporary files are "<folder>/.<name>.saving-XXXXXXXX", so that a later
+// save finds what a killed one left without touching anything else.
+constexpr std::string_view tempmark = ".saving-";
+constexpr size_t tempsuffixlength = 8;
+constexpr std::string_view templetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string tempprefix(const fs::path& target) { return "." + target.filename().string() + std::string(tempmark); }
+
+bool istempname(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + tempsuffixlength || !name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(templetters) == std::string_view::npos;
+}
+
+bool samefile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporary files of saves killed before their rename: ours by
+// name, plain files of this user, and not locked by a save still running.
+void removestale(const fs::path& folder, const std::string& prefix)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        if (!istempname(path.filename().string(), prefix)) continue;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened, named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && samefile(opened, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+// Creates and locks a new temporary file in the folder. The lock tells a
+// concurrent save's removestale that this file is in use; the name is checked
+// again once locked, in case one removed it just before.
+int createtemp(const fs::path& folder, const std::string& prefix, std::string& name)
+{
+    std::random_device random;
+    std::uniform_int_distribution<size_t> letter(0, templetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(tempsuffixlength, ' ');
+        for (char& c : suffix) c = templetters[letter(random)];
+        name = (folder / (prefix + suffix)).string();
+        // Mode 0666 lets the umask (or the folder's default ACL) decide, as for any new file.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        struct stat opened, named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            samefile(opened, named))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The file that `path` names once the symbolic links of its last part are
+// followed; a link to a file not made yet names that file.
+bool followlinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link;
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        std::error_code error;
+        fs::path next = fs::read_symlink(target, error);
+        if (error) return false;
+        target = (next.is_absolute() ? next : fs::path(target).parent_path() / next).string();
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool readint32(std::string_view text, int32_t& value, bool& toolarge)
+{
+    toolarge = false;
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return false;
+    }
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    toolarge = error == std::errc::result_out_of_range;
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
 } // namespace
 
 SettingsFile::SettingsFile() : file(defaultpath()) {}
@@ -58,31 +191,40 @@ SettingsFile::SettingsFile(std::string path) : file(std::move(path)) {}
 
 std::string SettingsFile::defaultpath()
 {
-    std::filesystem::path folder;
+    // The XDG rules ignore a relative configuration folder, and a relative
+    // home would be the working folder's: the user database knows better.
+    auto absolute = [](const char* path) { return path && path[0] == '/'; };
     const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (absolute(config)) return (fs::path(config) / "VKT" / "Mirvo2.conf").string();
     const char* home = std::getenv("HOME");
-    // The XDG rules ignore a relative configuration folder.
-    if (config && config[0] == '/')
-        folder = config;
-    else if (home && home[0])
-        folder = std::filesystem::path(home) / ".config";
-    else
-        folder = ".config";
-    return (folder / "VKT" / "Mirvo2.conf").string();
+    if (!absolute(home)) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!absolute(home)) return "";
+    return (fs::path(home) / ".config" / "VKT" / "Mirvo2.conf").string();
 }
 
 bool SettingsFile::load()
 {
     values.clear();
     problem.clear();
-    std::error_code error;
-    auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) return true; // a new key, empty
-    if (std::filesystem::is_directory(status)) {
-        problem = "is a folder, not a settings file";
+    if (file.empty()) {
+        problem = "has no place: no home folder is known";
         return false;
     }
-    auto size = std::filesystem::file_size(file, error);
+    std::error_code error;
+    auto status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return true; // a new key, empty
+    if (error) {
+        problem = "cannot be read: " + error.message();
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        problem = "is not a plain file";
+        return false;
+    }
+    auto size = fs::file_size(file, error);
     if (error || size > largestfile) {
         problem = error ? "cannot be read: " + error.message() : "is too large to be a settings file";
         return false;
@@ -93,156 +235,164 @@ bool SettingsFile::load()
         problem = "cannot be read";
         return false;
     }
+    return parse(text);
+}
+
+bool SettingsFile::parse(std::string_view text)
+{
+    values.clear();
+    problem.clear();
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // the byte order mark some editors add
     int ignored = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = trim(std::string_view(text).substr(start, end - start));
-        start = end + 1;
+    while (!text.empty()) {
+        size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty() || line[0] == '#' || line[0] == ';' || line == header()) continue;
         size_t equals = line.find('=');
-        std::string name = equals == std::string::npos ? "" : trim(std::string_view(line).substr(0, equals));
+        std::string_view name = equals == std::string_view::npos ? "" : trim(line.substr(0, equals));
         if (name.empty() || !printable(line)) {
             ++ignored;
             continue;
         }
-        std::string value = trim(std::string_view(line).substr(equals + 1));
-        if (std::string* old = slot(name))
-            *old = value; // a repeated name: the last line wins
-        else
-            values.emplace_back(name, value);
+        setvalue(name, std::string(trim(line.substr(equals + 1)))); // a repeated name: the last line wins
     }
-    if (ignored > 0) {
-        problem = "holds " + std::to_string(ignored) + " unreadable line(s), ignored";
-        return false;
+    if (ignored > 0) problem = "holds " + std::to_string(ignored) + " unreadable line(s), ignored";
+    std::string refused;
+    for (const auto& [name, value] : values) {
+        tsettings scratch;
+        std::string note;
+        if (findfield(name) && !readsettingvalue(scratch, name, value, &note))
+            refused += (refused.empty() ? "" : ", ") + name + "=" + value + " (" + note + ")";
     }
-    return true;
+    if (!refused.empty()) problem += (problem.empty() ? "" : "; ") + ("has values it cannot take: " + refused);
+    return problem.empty();
+}
+
+std::string SettingsFile::text() const
+{
+    std::string text = header() + "\n";
+    for (const auto& [name, value] : values) text += name + "=" + value + "\n";
+    return text;
 }
 
 bool SettingsFile::save()
 {
     problem.clear();
-    std::string text = header() + "\n";
-    for (const auto& [name, value] : values) text += name + "=" + value + "\n";
-
-    std::filesystem::path target(file);
+    auto fail = [&](const std::string& what) {
+        problem = what;
+        return false;
+    };
+    if (file.empty()) return fail("has no place: no home folder is known");
+    std::string target;
+    if (!followlinks(file, target)) return fail("cannot be followed to its file: " + errnotext());
+    fs::path folder = fs::path(target).parent_path();
+    if (folder.empty()) folder = ".";
     std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    if (error) {
-        problem = "folder cannot be created: " + error.message();
-        return false;
+    fs::create_directories(folder, error);
+    if (error) return fail("folder cannot be created: " + error.message());
+
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file made read-only keeps its settings, also for a user (root) the
+    // permissions would not stop.
+    if (exists && S_ISREG(old.st_mode) &&
+        ((old.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)))
+        return fail("is read-only; the settings are not stored");
+
+    const std::string prefix = tempprefix(target);
+    removestale(folder, prefix);
+    std::string temp;
+    int fd = createtemp(folder, prefix, temp);
+    if (fd < 0) return fail("cannot be written: " + errnotext());
+    if (exists && S_ISREG(old.st_mode)) {
+        // Owner and group as before, as far as this user may give them, then
+        // the mode (a change of owner clears its set-id bits).
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
     }
-    std::string temp = file + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        problem = "cannot be written: " + errnotext();
-        return false;
-    }
-    bool written = ::fchmod(fd, 0644) == 0 && writeall(fd, text) && ::fsync(fd) == 0;
+    bool written = writeall(fd, text()) && ::fsync(fd) == 0;
     if (!written) problem = "cannot be written: " + errnotext();
+    if (written && ::rename(temp.c_str(), target.c_str()) != 0) {
+        written = false;
+        problem = "cannot be replaced: " + errnotext();
+    }
+    if (!written) ::unlink(temp.c_str());
+    // Closing drops the lock, so the temporary file is unlinked or renamed first.
     if (::close(fd) != 0 && written) {
         written = false;
         problem = "cannot be written: " + errnotext();
     }
-    if (written && ::rename(temp.c_str(), file.c_str()) != 0) {
-        written = false;
-        problem = "cannot be replaced: " + errnotext();
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!written) return false;
     // Make the rename itself durable.
-    int folder = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
 
-// Value names match without regard to letter case, as in the registry.
-std::string* SettingsFile::slot(const std::string& name)
+std::string* SettingsFile::slot(std::string_view name)
 {
-    auto samename = [&](const std::string& key) {
-        return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b));
-               });
-    };
     for (auto& [key, value] : values)
-        if (samename(key)) return &value;
+        if (samename(key, name)) return &value;
     return nullptr;
 }
 
-const std::string* SettingsFile::find(const std::string& name) const
+const std::string* SettingsFile::value(std::string_view name) const
 {
     return const_cast<SettingsFile*>(this)->slot(name);
 }
 
-int32_t SettingsFile::readinteger(const std::string& name, int32_t def) const
-{
-    const std::string* text = find(name);
-    if (!text || text->empty()) return def;
-    const char* first = text->data();
-    const char* last = first + text->size();
-    if (*first == '+') ++first;
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) return def;
-    return value;
-}
-
-bool SettingsFile::readbool(const std::string& name, bool def) const { return readinteger(name, def ? 1 : 0) != 0; }
-
-void SettingsFile::writeinteger(const std::string& name, int32_t value)
+void SettingsFile::setvalue(std::string_view name, std::string text)
 {
     if (std::string* old = slot(name))
-        *old = std::to_string(value);
+        *old = std::move(text);
     else
-        values.emplace_back(name, std::to_string(value));
+        values.emplace_back(name, std::move(text));
 }
 
-void SettingsFile::writebool(const std::string& name, bool value) { writeinteger(name, value ? 1 : 0); }
+bool readsettingvalue(tsettings& s, std::string_view name, std::string_view text, std::string* note)
+{
+    auto refuse = [&](std::string why) {
+        if (note) *note = std::move(why);
+        return false;
+    };
+    const SettingField* field = findfield(name);
+    if (!field) return refuse("not a setting");
+    const tsettings defaults;
+    int32_t number = 0;
+    bool toolarge = false;
+    bool readable = readint32(text, number, toolarge);
+    if (field->flag) {
+        s.*field->flag = readable ? number != 0 : defaults.*field->flag;
+    } else {
+        bool inrange = readable && number >= field->lowest && number <= field->highest;
+        s.*field->number = inrange ? number : defaults.*field->number;
+        if (readable && !inrange)
+            return refuse("not from " + std::to_string(field->lowest) + " to " + std::to_string(field->highest));
+    }
+    if (!readable) return refuse(toolarge ? "a number too large" : "not a number");
+    return true;
+}
 
 void readsettings(const SettingsFile& key, tsettings& s)
 {
-    const tsettings defaults;
-    s.runsetup = key.readbool("Run setup", defaults.runsetup);
-    s.fullscreen = key.readbool("Full Screen", defaults.fullscreen);
-    s.alwaysontop = key.readbool("Always on top", defaults.alwaysontop);
-    s.fade = key.readbool("Fade", defaults.fade);
-    s.lupa = key.readbool("Lupa", defaults.lupa);
-    s.rotorzoom = key.readbool("Rotor-zoom", defaults.rotorzoom);
-    s.nosound = key.readbool("Nosound", defaults.nosound);
-    s.volume = key.readinteger("Volume", defaults.volume);
-    if (s.volume < 0 || s.volume > 100) s.volume = 100;
-    s.freq = key.readinteger("Freq", defaults.freq);
-    s.stereo = key.readbool("Stereo", defaults.stereo);
-    s.b16bit = key.readbool("b16bit", defaults.b16bit);
+    s = tsettings{};
+    for (const SettingField& field : fields)
+        if (const std::string* text = key.value(field.name)) readsettingvalue(s, field.name, *text);
 }
 
 void writesettings(SettingsFile& key, const tsettings& s)
 {
-    key.writebool("Run setup", s.runsetup);
-    key.writebool("Full Screen", s.fullscreen);
-    key.writebool("Always on top", s.alwaysontop);
-    key.writebool("Fade", s.fade);
-    key.writebool("Lupa", s.lupa);
-    key.writebool("Rotor-zoom", s.rotorzoom);
-    key.writebool("Nosound", s.nosound);
-    key.writeinteger("Volume", s.volume);
-    key.writeinteger("Freq", s.freq);
-    key.writebool("Stereo", s.stereo);
-    key.writebool("b16bit", s.b16bit);
+    for (const SettingField& field : fields)
+        key.setvalue(field.name, std::to_string(field.flag ? int32_t(s.*field.flag) : s.*field.number));
 }
 
 int findparam(const std::vector<std::string>& args, const std::string& text)
 {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(uint8_t(c)));
-        return s;
-    };
     for (size_t i = 0; i < args.size(); ++i)
-        if (lower(args[i]) == lower(text)) return int(i) + 1;
+        if (samename(args[i], text)) return int(i) + 1;
     return -1;
 }
