@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenmpt-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libfltk1.3-dev libx11-dev
-  xvfb xauth
+  xvfb xauth desktop-file-utils
 )
 
 missing=()

@@ -34,7 +34,7 @@ void TForm1::FormCreate()
     phase = phasecover;
     nextphase = phasecover;
     try {
-        openarchives();
+        openarchives(services.datafolders);
     } catch (...) {
         // The setup dialog may have been answered with OK: keep its choices.
         savereg();

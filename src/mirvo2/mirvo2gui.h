@@ -28,6 +28,7 @@ struct tservices {
     SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
+    std::vector<std::string> datafolders; // where to look for the archives, in order; none: the working directory
 };
 
 // Windows virtual-key codes, as the key handlers take them.

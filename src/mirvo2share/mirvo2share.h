@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mirvo2share/types.h"
 
@@ -31,8 +32,6 @@ extern std::unique_ptr<tmirvodata> gfxdata;      // "gfx.dat"
 extern std::unique_ptr<tmirvodata> docdata;      // "doc.dat"
 extern std::unique_ptr<tmirvoindexdata> musdata; // "mus.dat"
 
-// The folder the archives are opened from; empty means the working directory.
-extern std::string datafolder;
 
 extern Font sharedfont;
 
@@ -43,7 +42,9 @@ extern bool keystate[13];
 extern const std::string credits; // 221 characters
 extern const std::string greets;  // 1306 characters
 
-// Opens the three archives; throws ArchiveError naming the file at fault.
-// Defined by the archive unit, which owns them.
-void openarchives();
+// Opens the three archives, each from the first of the folders that has it
+// ("" or no folder at all: the working directory); throws ArchiveError naming
+// the file at fault or where it was looked for. Defined by the archive unit,
+// which owns them.
+void openarchives(const std::vector<std::string>& folders);
 void closearchives();

@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
+#include <cstdlib>
+void tmark(const char* w){ if(!getenv("MIRVO_TIMING"))return; timespec t; clock_gettime(CLOCK_REALTIME,&t); fprintf(stderr,"T %ld.%09ld %s\n",(long)t.tv_sec,t.tv_nsec,w);}
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "mirvo2share/clock.h"
@@ -22,6 +26,19 @@ class SdlClock : public Clock {
 public:
     uint32_t now() override { return SDL_GetTicks(); }
 };
+
+// The archives are looked for in the working directory, next to the program,
+// then in the data folder of the prefix the program is installed in.
+std::vector<std::string> archivefolders()
+{
+    std::vector<std::string> folders{""};
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return folders;
+    folders.push_back(self.parent_path().string());
+    folders.push_back((self.parent_path() / MIRVO_DATA_FROM_BIN).lexically_normal().string());
+    return folders;
+}
 
 uint8_t mousebutton(uint8_t sdlbutton)
 {
@@ -97,6 +114,7 @@ void runloop(TForm1& form, SdlWindow& window)
 
 int runmirvo2(int argc, char** argv)
 {
+    tmark("main");
     // The window surface is plain memory shared with the display server; a GL
     // renderer behind it would upload and redraw the whole window every tick.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -112,6 +130,7 @@ int runmirvo2(int argc, char** argv)
         SDL_Quit();
         return 1;
     }
+    tmark("sdlinit");
     SdlClock clock;
     SdlAudioDevice sound;
     SettingsFile settingsfile;
@@ -119,7 +138,9 @@ int runmirvo2(int argc, char** argv)
     int status = 0;
     try {
         FreeTypeTextRenderer text;
+        tmark("freetype");
         SdlWindow window("Mirvo ][", 640, 465);
+        tmark("window");
         tservices services;
         services.window = &window;
         services.clock = &clock;
@@ -128,9 +149,11 @@ int runmirvo2(int argc, char** argv)
         services.settingsfile = &settingsfile;
         services.setupdialog = &setupdialog;
         for (int i = 1; i < argc; ++i) services.args.push_back(argv[i]);
+        services.datafolders = archivefolders();
         TForm1 form(services);
         try {
             form.FormCreate();
+            tmark("formcreate");
         } catch (const std::exception& e) {
             // Nothing can be shown without the archives: say why and end.
             std::fprintf(stderr, "mirvo2: %s\n", e.what());
@@ -139,6 +162,7 @@ int runmirvo2(int argc, char** argv)
         }
         if (status == 0) {
             window.show();
+            tmark("show");
             runloop(form, window);
             form.FormDestroy();
         }

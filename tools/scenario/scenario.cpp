@@ -86,9 +86,8 @@ std::vector<std::string> words(const std::string& line)
 
 } // namespace
 
-Scenario::Scenario(std::string datafolder, std::string out) : outfolder(std::move(out))
+Scenario::Scenario(std::string datafolder, std::string out) : datafolder(std::move(datafolder)), outfolder(std::move(out))
 {
-    ::datafolder = std::move(datafolder);
     // One process may run several programs (tests): each starts from scratch.
     settings = tsettings{};
     std::fill(std::begin(keystate), std::end(keystate), false);
@@ -108,6 +107,7 @@ void Scenario::start()
     services.clock = &clock;
     services.audio = &sound;
     services.text = &text;
+    services.datafolders = {datafolder};
     mainform = std::make_unique<TForm1>(services);
     mainform->FormCreate();
     lasttick = clock.now();

@@ -38,6 +38,7 @@ public:
     FreeTypeTextRenderer text;
 
 private:
+    std::string datafolder;
     std::string outfolder;
     std::unique_ptr<TForm1> mainform;
     bool started = false;

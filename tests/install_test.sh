@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and starts the installed program
+# from another working directory: it must find its archives, and without them
+# it must say where it looked. The desktop entry must be valid.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/mirvo2 share/mirvo2/gfx.dat share/mirvo2/doc.dat share/mirvo2/mus.dat \
+         share/applications/mirvo2.desktop share/icons/hicolor/64x64/apps/mirvo2.png; do
+    [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/mirvo2.desktop"
+
+# Headless drivers; settings kept in the scratch folder; no setup dialog.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$scratch/config
+# A killed program has nothing to say about leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+mkdir -p "$scratch/config/VKT" "$scratch/elsewhere"
+printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=0\nNosound=1\n' > "$scratch/config/VKT/Mirvo2.conf"
+
+cd "$scratch/elsewhere"
+"$prefix/bin/mirvo2" 2>"$scratch/err" &
+pid=$!
+sleep 1.5
+if ! kill -0 $pid 2>/dev/null; then
+    wait $pid || true
+    echo "the installed program ended at once:"; cat "$scratch/err"; exit 1
+fi
+kill -KILL $pid; wait $pid 2>/dev/null || true
+
+# Without archives anywhere it names where it looked.
+lonely=$scratch/lonely
+mkdir -p "$lonely"; cp "$build/mirvo2" "$lonely/"
+status=0
+"$lonely/mirvo2" 2>"$scratch/err" || status=$?
+[ $status -eq 1 ] || { echo "expected status 1 without archives, got $status"; exit 1; }
+grep -q "gfx.dat was found neither in the working directory, $lonely or " "$scratch/err" ||
+    { echo "unexpected message:"; cat "$scratch/err"; exit 1; }
+echo "install: ok"
