@@ -364,7 +364,9 @@ TEST_F(SettingsStore, ModeFollowsTheUmaskOrTheFileItReplaces)
         mode_t umask;
         mode_t expected;
     };
-    const Case cases[] = {{-1, 022, 0644}, {-1, 002, 0664}, {-1, 077, 0600}, {-1, 027, 0640}, {0600, 022, 0600}, {0664, 077, 0664}};
+    const Case cases[] = {
+        {-1, 022, 0644}, {-1, 002, 0664}, {-1, 077, 0600}, {-1, 027, 0640}, {0600, 022, 0600}, {0664, 077, 0664},
+    };
     for (const Case& c : cases) {
         fs::remove_all(path.parent_path());
         if (c.existing >= 0) {

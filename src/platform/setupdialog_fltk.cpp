@@ -9,6 +9,7 @@
 #include <FL/Fl_Slider.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <cstdlib>
 
@@ -87,14 +88,64 @@ Fl_Round_Button* radiobutton(int x, int y, int w, int h, const char* caption)
     return button;
 }
 
+// FLTK draws a box's label 3 pixels in from each side; the box reaches that
+// far beyond the given place, so that the text stands where it is laid out.
+constexpr int labelinset = 3;
+
 Fl_Box* label(int x, int y, int w, int h, const char* caption)
 {
-    auto* box = new Fl_Box(x, y, w, h, caption);
+    auto* box = new Fl_Box(x - labelinset, y, w + 2 * labelinset, h, caption);
     box->box(FL_NO_BOX);
     box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
     box->labelfont(sansface);
     box->labelsize(sanssize);
     return box;
+}
+
+// A label's text may run past its box up to `right`; where even that is too
+// narrow for the face at hand, the text gets smaller rather than cut.
+void fitlabel(Fl_Widget* label, int right)
+{
+    int size = label->labelsize();
+    auto fits = [&] {
+        fl_font(label->labelfont(), size);
+        return label->x() + labelinset + fl_width(label->label()) <= right;
+    };
+    while (size > 6 && !fits()) --size;
+    label->labelsize(size);
+}
+
+// OK answers Enter (either key) as well as a click.
+class OkButton : public Fl_Button {
+public:
+    using Fl_Button::Fl_Button;
+
+    int handle(int event) override
+    {
+        if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+            do_callback();
+            return 1;
+        }
+        return Fl_Button::handle(event);
+    }
+};
+
+// A dialog window to the window manager: it may be moved and closed, not
+// minimised, maximised or resized (FLTK's own hints for a fixed size still
+// offer minimising). Set as the window is mapped; the managers that honour
+// them also follow later changes.
+void markasdialog(Fl_Window& window)
+{
+    ::Window xid = fl_xid(&window);
+    Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    constexpr long mwmhintsfunctions = 1, mwmfuncmove = 4, mwmfuncclose = 32;
+    long motifhints[5] = {mwmhintsfunctions, mwmfuncmove | mwmfuncclose, 0, 0, 0};
+    Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motifhints), 5);
 }
 
 // The window with its controls, in their tab order; OK and the labels take no focus.
@@ -115,7 +166,7 @@ struct SetupWindow {
     Fl_Round_Button* f11 = radiobutton(16, 192, 57, 17, "11kHz");
     Fl_Check_Button* stereobox = checkbox(72, 168, 57, 17, "Stereo");
     Fl_Check_Button* b16box = checkbox(72, 184, 57, 17, "16bit");
-    Fl_Button* okbutton = new Fl_Button(144, 152, 65, 65, "OK");
+    OkButton* okbutton = new OkButton(144, 152, 65, 65, "OK");
     Fl_Check_Button* runsetupbox = checkbox(8, 224, 177, 17, "Run setup on next startup");
     Fl_Box* label1 = label(10, 242, 197, 13, "Hint: you can use -s parametr to run setup");
     bool confirmed = false;
@@ -140,6 +191,7 @@ struct SetupWindow {
         okbutton->callback(okpressed, this);
         runsetupbox->labelfont(boldface);
         runsetupbox->labelcolor(FL_RED);
+        fitlabel(label1, clientwidth - 2);
     }
 
     static void okpressed(Fl_Widget*, void* self)
@@ -217,6 +269,7 @@ bool FltkSetupDialog::showmodal(tsettings& s)
         SetupWindow dialog;
         dialog.show(form);
         dialog.window.show();
+        markasdialog(dialog.window);
         while (dialog.window.shown()) Fl::wait();
         confirmed = dialog.confirmed;
         if (confirmed) dialog.read().okbuttonClick(s);

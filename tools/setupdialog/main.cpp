@@ -1,0 +1,32 @@
+// Shows the setup dialog alone over options given as NAME=VALUE arguments
+// (stored names and texts, read as the settings file reads them), then prints
+// how it closed and the options it leaves, as the settings file would hold
+// them. For looking at the dialog and driving it by hand or from a script.
+#include <iostream>
+#include <string_view>
+
+#include "mirvo2setup/settingsfile.h"
+#include "mirvo2share/mirvo2share.h"
+#include "platform/setupdialog_fltk.h"
+
+int main(int argc, char** argv)
+{
+    tsettings s;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        size_t equals = arg.find('=');
+        std::string note = "not NAME=VALUE";
+        bool read = equals != std::string_view::npos &&
+                    readsettingvalue(s, arg.substr(0, equals), arg.substr(equals + 1), &note);
+        if (!read) {
+            std::cerr << "mirvo2-setupdialog: " << arg << ": " << note << "\n";
+            return 2;
+        }
+    }
+    FltkSetupDialog dialog;
+    bool confirmed = dialog.showmodal(s);
+    SettingsFile shown("");
+    writesettings(shown, s);
+    std::cout << (confirmed ? "OK" : "closed") << "\n" << shown.text();
+    return 0;
+}
