@@ -1,0 +1,231 @@
+#include "mirvo2controls/m2roundlistview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mirvo2gfx/painter.h"
+#include "mirvo2gfx/rounding.h"
+
+tm2roundlistview::tm2roundlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
+                                   TextRenderer& text)
+    : tm2alphacontrol(name, rect), text(text)
+{
+    listview = std::make_unique<tm2listview>(std::move(name), Rect{0, 0, -1, -1}, font, docname, text);
+    // It paints into lensbuffer: the frame's skin is none of its business.
+    listview->eraseback = false;
+    buildlens(rect);
+}
+
+void tm2roundlistview::buildlens(Rect r)
+{
+    rect = r;
+    lenswidth = std::max(r.right - r.left + 1, 0);
+    lensheight = std::max(r.bottom - r.top + 1, 0);
+    listview->rect = {0, 0, lenswidth - 1, lensheight - 1};
+    // The bar and the scroll range follow the new height.
+    listview->hasbar = listview->totalheight() > listview->viewheight();
+    listview->setscroll({0, listview->scrolly});
+    listview->updatethumb();
+    lensbuffer = Bitmap(lenswidth + 1, lensheight);
+    centrelines();
+    listview->redraw = true;
+    buildmaps();
+}
+
+// Every line is put in the middle with leading spaces, a run of them for
+// every two spaces' width left over; lines as wide as the disk or wider start
+// at its left edge. A line's own leading spaces are replaced.
+void tm2roundlistview::centrelines()
+{
+    const int32_t s = 2 * text.textwidth(listview->font, " ");
+    if (s <= 0) return;
+    for (std::string& line : listview->lines) {
+        const size_t start = line.find_first_not_of(' ');
+        line.erase(0, start == std::string::npos ? line.size() : start);
+        const int32_t pad = (lenswidth - text.textwidth(listview->font, line)) / s;
+        if (pad > 0) line.insert(0, size_t(pad), ' ');
+    }
+}
+
+namespace {
+
+// Values from s to e over the positions p to q of a table (q > p), rounded
+// from a running single-precision sum.
+void ramp(int16_t* table, ptrdiff_t stride, int32_t p, int32_t q, int32_t s, int32_t e, int32_t maxvalue)
+{
+    float v = float(s);
+    const float step = float(e - s) / float(q - p);
+    for (int32_t pos = p; pos <= q; ++pos, v += step)
+        table[pos * stride] = int16_t(std::clamp(roundeven((long double)v), 0, maxvalue));
+}
+
+// Carries a map past the disk along one line of the tables (a column for
+// srcy, a row for srcx): from the line's first disk pixel back to 0, and from
+// the last one before a gap on to the far border.
+void extend(int16_t* map, const uint8_t* mask, ptrdiff_t stride, int32_t n)
+{
+    int32_t first = 0, last = n - 1;
+    bool seen = false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (mask[i * stride]) {
+            if (!seen) first = i;
+            seen = true;
+        } else if (seen) {
+            last = i - 1;
+            break;
+        }
+    }
+    if (first > 0) ramp(map, stride, 0, first, 0, map[first * stride], n - 1);
+    if (last < n - 1) ramp(map, stride, last, n - 1, map[last * stride], n - 1, n - 1);
+}
+
+} // namespace
+
+// Each source point moves toward the centre, horizontally by the factor of
+// its row and vertically by the factor of its column, both between cos(pi/4)
+// at the edges and 1 in the middle: the marked pixels form a disk touching
+// the middle of each edge. All in single precision.
+void tm2roundlistview::buildmaps()
+{
+    const int32_t w = lenswidth, h = lensheight;
+    const size_t n = size_t(w) * size_t(h);
+    srcx.assign(n, 0);
+    srcy.assign(n, 0);
+    lensmask.assign(n, 0);
+    if (n == 0) return;
+
+    const float cx = float(w) / 2, cy = float(h) / 2;
+    const float q = 0.7853982f;
+    std::vector<float> colcos(static_cast<size_t>(w));
+    for (int32_t i = 0; i < w; ++i) colcos[size_t(i)] = std::cos((float(i) - cx) / cx * q);
+    for (int32_t y = 0; y < h; ++y) {
+        const float rowcos = std::cos((float(y) - cy) / cy * q);
+        for (int32_t i = 0; i < w; ++i) {
+            const float fx = cx + (float(i) - cx) * rowcos;
+            const float fy = cy + (float(y) - cy) * colcos[size_t(i)];
+            const int32_t dx = roundeven((long double)fx);
+            const int32_t dy = roundeven((long double)fy);
+            if (dx < 0 || dx >= w || dy < 0 || dy >= h) continue;
+            const size_t at = size_t(dy) * size_t(w) + size_t(dx);
+            srcx[at] = int16_t(i); // later source points win
+            srcy[at] = int16_t(y);
+            lensmask[at] = 255;
+        }
+    }
+    // Outside the disk both maps run on to the border, where they meet the
+    // control-relative coordinates mapx and mapy give outside the rectangle.
+    for (int32_t x = 0; x < w; ++x) extend(&srcy[size_t(x)], &lensmask[size_t(x)], w, h);
+    for (int32_t y = 0; y < h; ++y) extend(&srcx[size_t(y) * w], &lensmask[size_t(y) * w], 1, w);
+}
+
+int32_t tm2roundlistview::mapx(int32_t x, int32_t y) const
+{
+    const int32_t lx = x - rect.left, ly = y - rect.top;
+    if (lx < 0 || lx >= lenswidth || ly < 0 || ly >= lensheight) return lx;
+    return srcx[size_t(ly) * size_t(lenswidth) + size_t(lx)];
+}
+
+int32_t tm2roundlistview::mapy(int32_t x, int32_t y) const
+{
+    const int32_t lx = x - rect.left, ly = y - rect.top;
+    if (lx < 0 || lx >= lenswidth || ly < 0 || ly >= lensheight) return ly;
+    return srcy[size_t(ly) * size_t(lenswidth) + size_t(lx)];
+}
+
+bool tm2roundlistview::inlens(int32_t x, int32_t y) const
+{
+    const int32_t lx = x - rect.left, ly = y - rect.top;
+    if (lx < 0 || lx >= lenswidth || ly < 0 || ly >= lensheight) return false;
+    return lensmask[size_t(ly) * size_t(lenswidth) + size_t(lx)] != 0;
+}
+
+void tm2roundlistview::update(float time)
+{
+    tm2alphacontrol::update(time);
+    listview->update(time); // the glide toward the selection
+    if (listview->redraw) redraw = true;
+}
+
+bool tm2roundlistview::mousedown(int32_t x, int32_t y, uint8_t button)
+{
+    const bool inside = tm2alphacontrol::mousedown(x, y, button);
+    // The corners around the disk hold nothing to press.
+    if (!inside || !inlens(x, y)) return false;
+    const bool hit = listview->mousedown(mapx(x, y), mapy(x, y), button);
+    pressed = listview->pressed;
+    if (listview->redraw) redraw = true;
+    return hit;
+}
+
+void tm2roundlistview::mousemove(int32_t x, int32_t y)
+{
+    tm2alphacontrol::mousemove(x, y);
+    if (hover) hover = inlens(x, y);
+    // A drag that started on the disk goes on wherever the pointer goes.
+    if (pressed || hover) listview->mousemove(mapx(x, y), mapy(x, y));
+    if (listview->redraw) redraw = true;
+}
+
+void tm2roundlistview::mouseup(int32_t x, int32_t y, uint8_t button)
+{
+    tm2alphacontrol::mouseup(x, y, button);
+    listview->mouseup(mapx(x, y), mapy(x, y), button);
+    pressed = listview->pressed;
+    if (listview->redraw) redraw = true;
+}
+
+// A blur in place: each byte becomes the mean of its four neighbours, the
+// left and upper ones already softened in this pass. The outer rows, the
+// first column and the last two columns (with the spare one) keep the list's
+// pixels.
+void tm2roundlistview::soften()
+{
+    const int32_t w = lenswidth, h = lensheight;
+    if (w < 4 || h < 3) return;
+    const ptrdiff_t pitch = lensbuffer.pitch();
+    for (int32_t r = 1; r <= h - 2; ++r) {
+        uint8_t* p = lensbuffer.at(1, r);
+        for (int32_t i = 0; i < (w - 3) * 3; ++i, ++p) p[0] = uint8_t((p[-3] + p[3] + p[-pitch] + p[pitch]) / 4);
+    }
+}
+
+// Only disk pixels are written, from the skin and the flat picture; the rest
+// of the rectangle keeps what the frame holds.
+void tm2roundlistview::blend(tframe& frame) const
+{
+    Bitmap& target = frame.target;
+    const Bitmap& skin = frame.background;
+    const int32_t x0 = std::max(0, -rect.left);
+    const int32_t y0 = std::max(0, -rect.top);
+    const int32_t x1 = std::min({lenswidth, target.width - rect.left, skin.width - rect.left});
+    const int32_t y1 = std::min({lensheight, target.height - rect.top, skin.height - rect.top});
+    if (target.bytesperpixel != 3 || skin.bytesperpixel != 3) return; // frames are 24-bit
+    const int32_t level = alpha;
+    for (int32_t y = y0; y < y1; ++y) {
+        const size_t row = size_t(y) * size_t(lenswidth);
+        uint8_t* d = target.at(rect.left + x0, rect.top + y);
+        const uint8_t* b = skin.at(rect.left + x0, rect.top + y);
+        for (int32_t x = x0; x < x1; ++x, d += 3, b += 3) {
+            if (!lensmask[row + size_t(x)]) continue;
+            const uint8_t* s = lensbuffer.at(srcx[row + size_t(x)], srcy[row + size_t(x)]);
+            d[0] = blendbyte(b[0], s[0], level);
+            d[1] = blendbyte(b[1], s[1], level);
+            d[2] = blendbyte(b[2], s[2], level);
+        }
+    }
+}
+
+void tm2roundlistview::paint(tframe& frame)
+{
+    tm2alphacontrol::paint(frame);
+    // The flat picture is rendered again only when the list changed; a new
+    // glow level alone only blends again.
+    if (listview->redraw) {
+        // The background is the selected line's text colour.
+        fillrect(lensbuffer, {0, 0, lensbuffer.width, lensbuffer.height}, listview->selcolor);
+        tframe flat{lensbuffer, lensbuffer, nullptr};
+        listview->paint(flat);
+        soften();
+    }
+    blend(frame);
+}

@@ -1,0 +1,224 @@
+#include "mirvo2controls/m2textview.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mirvo2gfx/painter.h"
+#include "mirvo2gfx/rounding.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
+
+tm2textview::tm2textview(std::string name, Rect rect, const Font& font, const std::string& docname, bool wrap,
+                         TextRenderer& text)
+    : tm2control(std::move(name), rect), font(font), wrap(wrap), text(text)
+{
+    // Not virtual here: the lists treat their lines once they are built.
+    tm2textview::loaddoc(docname);
+}
+
+int32_t tm2textview::lineheight() const { return text.textheight(font, "|") + 2; }
+
+bool tm2textview::loaddoc(const std::string& name)
+{
+    if (name.empty() || name == docname) return false;
+    lines.clear();
+    docname = name;
+    auto bytes = docdata ? docdata->find(name) : std::nullopt;
+    if (bytes) {
+        // Line feeds end paragraphs; other control bytes (carriage returns,
+        // tabs) are dropped. A final line feed adds no empty line.
+        std::string paragraph;
+        for (uint8_t b : *bytes) {
+            if (b == 10) {
+                layoutparagraph(paragraph);
+                paragraph.clear();
+            } else if (b >= 32) {
+                paragraph += char(b);
+            }
+        }
+        if (!paragraph.empty()) layoutparagraph(paragraph);
+    } else {
+        lines.push_back("File [" + name + "] doesn't exist in [DOC.DAT]!");
+    }
+    setscroll({0, 0});
+    thumbpos = 0;
+    dragthumb = false;
+    hasbar = totalheight() > viewheight();
+    redraw = true;
+    return true;
+}
+
+// Greedy packing of pieces: a word with the spaces that follow it, so the
+// trailing spaces count against the room and stay at the end of the line. A
+// piece wider than the room is not broken; it takes a line of its own. A
+// single letter that ends the paragraph after spaces is measured with the
+// piece before it, so it is never left alone on a line.
+void tm2textview::layoutparagraph(const std::string& paragraph)
+{
+    if (!wrap || paragraph.empty()) {
+        lines.push_back(paragraph);
+        return;
+    }
+    const int32_t maxwidth = (rect.right - rect.left + 1) - barroom;
+    int32_t room = 0;
+    bool opened = false; // the first piece opens a line even when it measures 0
+    std::string piece;
+    bool spaceseen = false;
+    const size_t n = paragraph.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = paragraph[i];
+        const bool last = i + 1 == n;
+        if (c == ' ' && !last) {
+            spaceseen = true;
+            piece += c;
+            continue;
+        }
+        if (!spaceseen && !last) {
+            piece += c;
+            continue;
+        }
+        if (last) piece += c;
+        const int32_t w = text.textwidth(font, piece);
+        if (!opened || w > room) {
+            lines.emplace_back();
+            room = maxwidth;
+            opened = true;
+        }
+        room -= w;
+        lines.back() += piece;
+        spaceseen = false;
+        piece.assign(1, c); // dropped after the last character, which is placed
+    }
+}
+
+void tm2textview::reload()
+{
+    const Point position{scrollx, scrolly};
+    const std::string name = docname;
+    docname.clear();
+    loaddoc(name);
+    setscroll(position);
+    updatethumb();
+}
+
+void tm2textview::setscroll(Point p)
+{
+    const int32_t total = totalheight(), view = viewheight();
+    int32_t y = p.y;
+    if (y >= 0 || total <= view) y = 0;
+    else if (y < view - total) y = view - total;
+    if (y == scrolly) return;
+    scrollx = 0;
+    scrolly = y;
+    redraw = true;
+}
+
+void tm2textview::updatethumb()
+{
+    const int32_t total = totalheight(), view = viewheight();
+    if (total <= view || travel() <= 0) {
+        thumbpos = 0;
+        return;
+    }
+    thumbpos = roundeven((long double)-scrolly / (total - view) * travel());
+}
+
+void tm2textview::thumbto(int32_t t)
+{
+    // A view too low for the thumb to move has no position to give.
+    if (travel() <= 0) return;
+    t = std::clamp(t, 0, travel());
+    const int32_t old = scrolly;
+    setscroll({0, roundeven((long double)(totalheight() - viewheight()) * (-(long double)t / travel()))});
+    if (scrolly != old) thumbpos = t;
+}
+
+void tm2textview::scrollby(int32_t delta)
+{
+    setscroll({scrollx, scrolly + delta});
+    updatethumb();
+    follow = true;
+}
+
+bool tm2textview::mousedown(int32_t x, int32_t y, uint8_t button)
+{
+    const bool hit = tm2control::mousedown(x, y, button);
+    dragthumb = hit && hasbar && x >= rect.right - barwidth && x <= rect.right;
+    // A press on the bar beside the thumb centres the thumb on the pointer.
+    if (dragthumb && (y < rect.top + thumbpos + 1 || y > rect.top + thumbpos + thumbheight))
+        thumbto(y - rect.top - 11);
+    // Every press the view receives, also one that missed it.
+    lastx = x;
+    lasty = y;
+    follow = false;
+    return hit;
+}
+
+void tm2textview::mousemove(int32_t x, int32_t y)
+{
+    tm2control::mousemove(x, y);
+    if (!pressed) return;
+    if (dragthumb) {
+        // While the thumb has not moved the pointer keeps its old anchor: small
+        // steps add up until they scroll, so a slow drag moves the thumb too.
+        const int32_t old = thumbpos;
+        thumbto(y - lasty + thumbpos);
+        if (thumbpos == old) return;
+    } else {
+        setscroll({0, y - lasty + scrolly});
+        updatethumb();
+    }
+    lastx = x;
+    lasty = y;
+}
+
+Rect tm2textview::textarea() const
+{
+    return {rect.left, rect.top, rect.right - (hasbar ? barroom + 1 : 1), rect.bottom - 1};
+}
+
+void tm2textview::drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t index)
+{
+    text.drawtext(bitmap, font, x, y, lines[size_t(index)], textarea());
+}
+
+void tm2textview::paint(tframe& frame)
+{
+    tm2control::paint(frame);
+    if (eraseback) frame.restorebackground(rect);
+    Bitmap& bitmap = frame.target;
+    const int32_t lh = lineheight();
+    const int32_t count = int32_t(lines.size());
+    // The first line in sight and how far it starts above the top (0 ... -lh+1).
+    int32_t first = -scrolly / lh;
+    int32_t offset = scrolly % lh;
+    for (; first < count && rect.top + offset <= rect.bottom; ++first, offset += lh)
+        drawline(bitmap, rect.left, rect.top + offset, first);
+    if (!hasbar) return;
+
+    // The bar: a gradient in 16.16 fixed point from bartop toward barbottom;
+    // the bottom row is left out, so the last row drawn almost reaches it.
+    const int32_t h = rect.bottom - rect.top + 1;
+    if (h <= 0) return;
+    const int32_t from[3] = {bartop.b, bartop.g, bartop.r}; // bitmap order
+    const int32_t to[3] = {barbottom.b, barbottom.g, barbottom.r};
+    int32_t value[3], step[3];
+    for (int k = 0; k < 3; ++k) {
+        value[k] = from[k] * 65536;
+        step[k] = (to[k] - from[k]) * 65536 / h; // truncated toward zero
+    }
+    const int32_t x0 = std::max(rect.right - barwidth, 0);
+    const int32_t x1 = std::min(rect.right - 1, bitmap.width - 1);
+    const int bpp = bitmap.bytesperpixel;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        if (y >= 0 && y < bitmap.height) {
+            const uint8_t px[4] = {uint8_t(value[0] >> 16), uint8_t(value[1] >> 16), uint8_t(value[2] >> 16), 0};
+            uint8_t* d = bitmap.at(0, y);
+            for (int32_t x = x0; x <= x1; ++x) std::memcpy(d + size_t(x) * bpp, px, size_t(bpp));
+        }
+        for (int k = 0; k < 3; ++k) value[k] += step[k];
+    }
+    // The thumb, one pixel inside the bar on either side.
+    const int32_t thumbtop = rect.top + thumbpos + 1;
+    fillrect(bitmap, {rect.right - 11, thumbtop, rect.right - 1, thumbtop + thumbheight}, thumbcolor);
+}
