@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "picture_fixtures.h"
@@ -154,11 +155,36 @@ TEST(Jpeg, DamagedPictureIsAFailureAndDrawsNothing)
     }
 }
 
+// A bad picture must cost little: at most 2048 pixels on a side, at most 64
+// scans (each a pass over the whole picture).
+TEST(Jpeg, RefusesPicturesPastTheBounds)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"2048 wide", encodejpeg(2048, 1), true},
+        {"2048 high", encodejpeg(1, 2048), true},
+        {"2049 wide", encodejpeg(2049, 1), false},
+        {"2049 high", encodejpeg(1, 2049), false},
+        {"64 scans", encodejpeg(16, 16, {.gray = true, .scans = 64}), true},
+        {"65 scans", encodejpeg(16, 16, {.gray = true, .scans = 65}), false},
+        {"74 scans", encodejpeg(16, 16, {.gray = true, .scans = 74}), false},
+    };
+    for (const Case& c : cases) {
+        Bitmap target = marked(32, 32);
+        EXPECT_EQ(bool(loadjpegbitmap(c.bytes)), c.decodes) << c.what;
+        EXPECT_EQ(drawjpeg(c.bytes, target), c.decodes) << c.what;
+    }
+}
+
 // ---- BMP fixtures, written byte by byte.
 
 namespace {
 
-// Picture colours by letter.
+// Picture colours by letter; m and n are the middle levels of 5-bit and
+// 6-bit channels (16 of 31 and 32 of 63).
 Color named(char c)
 {
     switch (c) {
@@ -167,64 +193,16 @@ Color named(char c)
     case 'b': return {0, 0, 255};
     case 'w': return {255, 255, 255};
     case 'y': return {200, 180, 10};
+    case 'm': return {132, 132, 132};
+    case 'n': return {132, 130, 132};
     default: return {0, 0, 0};
     }
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
+std::vector<Color> colors(std::string_view letters)
 {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-
-struct BmpFile {
-    int32_t width = 0;
-    int32_t height = 0;
-    uint16_t bpp = 24;
-    uint32_t compression = 0;
-    uint32_t headersize = 40;
-    std::string palette; // letters; written as blue, green, red, 0
-    uint32_t colorsused = 0;
-    std::vector<uint8_t> masks; // after a 40-byte header
-    std::vector<uint8_t> data;  // the pixel data as stored
-};
-
-std::vector<uint8_t> makebmp(const BmpFile& f)
-{
-    const uint32_t maskbytes = f.headersize == 40 ? uint32_t(f.masks.size()) : 0;
-    const uint32_t offset = 14 + f.headersize + maskbytes + 4 * uint32_t(f.palette.size());
-    std::vector<uint8_t> out = {'B', 'M'};
-    put32(out, offset + uint32_t(f.data.size()));
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, f.headersize);
-    put32(out, uint32_t(f.width));
-    put32(out, uint32_t(f.height));
-    put16(out, 1);
-    put16(out, f.bpp);
-    put32(out, f.compression);
-    put32(out, uint32_t(f.data.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, f.colorsused);
-    put32(out, 0);
-    std::vector<uint8_t> rest(f.headersize - 40, 0);
-    if (f.headersize >= 56 && f.masks.size() == 12) {
-        std::copy(f.masks.begin(), f.masks.end(), rest.begin()); // the masks open a longer header
-    }
-    out.insert(out.end(), rest.begin(), rest.end());
-    if (f.headersize == 40) out.insert(out.end(), f.masks.begin(), f.masks.end());
-    for (char c : f.palette) {
-        const Color col = named(c);
-        out.insert(out.end(), {col.b, col.g, col.r, 0});
-    }
-    out.insert(out.end(), f.data.begin(), f.data.end());
+    std::vector<Color> out;
+    for (char c : letters) out.push_back(named(c));
     return out;
 }
 
@@ -239,7 +217,7 @@ BmpFile bmp(int32_t width, int32_t height, uint16_t bpp, uint32_t compression = 
     return f;
 }
 
-const std::vector<uint8_t> standardmasks = {0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0};
+constexpr uint32_t bi_rle8 = 1, bi_rle4 = 2, bi_bitfields = 3;
 
 // The 3 x 2 picture most cases store: "rgb" over "wkr".
 const std::vector<std::string> threebytwo = {"rgb", "wkr"};
@@ -258,15 +236,44 @@ BmpFile rgb24(bool topdown)
 BmpFile rgb32(uint32_t compression, uint32_t headersize)
 {
     BmpFile f = bmp(3, 2, 32, compression, headersize);
-    if (compression == 3) f.masks = standardmasks;
+    if (compression == bi_bitfields) f.masks = {0xff0000, 0xff00, 0xff};
     f.data = {255, 255, 255, 9, 0, 0, 0, 9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9};
+    return f;
+}
+
+// Red first in memory, as masks can have it.
+BmpFile rgbx32()
+{
+    BmpFile f = bmp(3, 2, 32, bi_bitfields);
+    f.masks = {0xff, 0xff00, 0xff0000};
+    f.data = {255, 255, 255, 9, 0, 0, 0, 9, 255, 0, 0, 9, 255, 0, 0, 9, 0, 255, 0, 9, 0, 0, 255, 9};
+    return f;
+}
+
+// "rgm" over "wkr" in 5-5-5 pixels, or "rgn" over "wkr" in 5-6-5 ones. With
+// alpha, the spare top bit of 5-5-5 pixels is set and named by a fourth mask.
+BmpFile rgb16(bool sixgreen, uint32_t compression, uint32_t headersize, bool alpha = false)
+{
+    const int redshift = sixgreen ? 11 : 10;
+    const uint32_t green = sixgreen ? 63 : 31;
+    const uint32_t r = 31u << redshift, g = green << 5, b = 31;
+    const uint32_t mid = 16u << redshift | (green + 1) / 2 << 5 | 16;
+    const uint32_t a = alpha ? 0x8000 : 0;
+    BmpFile f = bmp(3, 2, 16, compression, headersize);
+    if (compression == bi_bitfields) f.masks = {r, g, b};
+    if (alpha) f.masks.push_back(a);
+    const uint32_t pad = 0xfffff; // marks the row padding
+    for (uint32_t v : {r | g | b, 0u, r, pad, r, g, mid, pad}) {
+        if (v != pad) v |= a;
+        f.data.insert(f.data.end(), {uint8_t(v), uint8_t(v >> 8)});
+    }
     return f;
 }
 
 BmpFile indexed8()
 {
     BmpFile f = bmp(3, 2, 8);
-    f.palette = "krgbw";
+    f.palette = colors("krgbw");
     f.colorsused = 5;
     f.data = {4, 0, 1, 0, 1, 2, 3, 0};
     return f;
@@ -275,7 +282,7 @@ BmpFile indexed8()
 BmpFile indexed4()
 {
     BmpFile f = bmp(3, 2, 4);
-    f.palette = "krgbw";
+    f.palette = colors("krgbw");
     f.colorsused = 5;
     f.data = {0x40, 0x10, 0, 0, 0x12, 0x30, 0, 0};
     return f;
@@ -285,8 +292,15 @@ BmpFile indexed4()
 BmpFile indexed1()
 {
     BmpFile f = bmp(9, 2, 1);
-    f.palette = "kw";
+    f.palette = colors("kw");
     f.data = {0x00, 0x80, 0, 0, 0xAA, 0x80, 0, 0};
+    return f;
+}
+
+BmpFile oldheader(BmpFile f)
+{
+    f.headersize = 12;
+    f.colorsused = 0;
     return f;
 }
 
@@ -294,16 +308,48 @@ BmpFile indexed1()
 // one row up and two right, a run, the end. Skipped pixels are index 0.
 BmpFile rle8()
 {
-    BmpFile f = bmp(6, 3, 8, 1);
-    f.palette = "krgbw";
+    BmpFile f = bmp(6, 3, 8, bi_rle8);
+    f.palette = colors("krgbw");
     f.colorsused = 5;
     f.data = {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 2, 4, 0, 2, 2, 1, 2, 2, 0, 1};
     return f;
 }
 
+// The same steps in 4-bit indices: a run of one, a literal run of five (three
+// bytes padded to four); a run, a move, a run of two alternating indices.
+BmpFile rle4()
+{
+    BmpFile f = bmp(6, 3, 4, bi_rle4);
+    f.palette = colors("krgbw");
+    f.colorsused = 5;
+    f.data = {1, 0x10, 0, 5, 0x21, 0x34, 0x00, 0x00, 0, 0, 2, 0x44, 0, 2, 2, 1, 2, 0x21, 0, 1};
+    return f;
+}
+
+// 3 pixels a row, stored as 4 as some writers do: a run and a literal run
+// each one pixel too long.
+BmpFile rleintopadding(uint32_t compression, bool endmark)
+{
+    BmpFile f = bmp(3, 2, compression == bi_rle8 ? 8 : 4, compression);
+    f.palette = colors("krgbw");
+    f.colorsused = 5;
+    if (compression == bi_rle8)
+        f.data = {4, 1, 0, 0, 0, 4, 2, 3, 4, 0};
+    else
+        f.data = {4, 0x12, 0, 0, 0, 4, 0x34, 0x12};
+    if (endmark) f.data.insert(f.data.end(), {0, 1});
+    return f;
+}
+
+BmpFile withoutendmark(BmpFile f)
+{
+    f.data.resize(f.data.size() - 2);
+    return f;
+}
+
 } // namespace
 
-TEST(Bmp, ReadsEveryDepthAndOrientation)
+TEST(Bmp, ReadsEveryCommonVariant)
 {
     struct Case {
         const char* what;
@@ -313,13 +359,29 @@ TEST(Bmp, ReadsEveryDepthAndOrientation)
     } cases[] = {
         {"24-bit bottom-up", rgb24(false), threebytwo, {}},
         {"24-bit top-down", rgb24(true), threebytwo, {}},
+        {"24-bit, old header", oldheader(rgb24(false)), threebytwo, {}},
         {"32-bit", rgb32(0, 40), threebytwo, {}},
-        {"32-bit with masks after the header", rgb32(3, 40), threebytwo, {}},
-        {"32-bit with masks in a long header", rgb32(3, 124), threebytwo, {}},
+        {"32-bit with masks after the header", rgb32(bi_bitfields, 40), threebytwo, {}},
+        {"32-bit with masks in a long header", rgb32(bi_bitfields, 124), threebytwo, {}},
+        {"32-bit with red first", rgbx32(), threebytwo, {}},
+        {"16-bit", rgb16(false, 0, 40), {"rgm", "wkr"}, {}},
+        {"16-bit 5-5-5 with masks after the header", rgb16(false, bi_bitfields, 40), {"rgm", "wkr"}, {}},
+        {"16-bit 5-6-5 with masks after the header", rgb16(true, bi_bitfields, 40), {"rgn", "wkr"}, {}},
+        {"16-bit 5-6-5 with masks in a V4 header", rgb16(true, bi_bitfields, 108), {"rgn", "wkr"}, {}},
+        {"16-bit 1-5-5-5 with alpha in a V5 header", rgb16(false, bi_bitfields, 124, true), {"rgm", "wkr"}, {}},
         {"8-bit", indexed8(), threebytwo, {1, 2, 3, 4, 0, 1}},
+        {"8-bit, old header", oldheader(indexed8()), threebytwo, {1, 2, 3, 4, 0, 1}},
         {"4-bit", indexed4(), threebytwo, {1, 2, 3, 4, 0, 1}},
         {"1-bit", indexed1(), {"wkwkwkwkw", "kkkkkkkkw"}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"1-bit, old header", oldheader(indexed1()), {"wkwkwkwkw", "kkkkkkkkw"},
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
         {"RLE8", rle8(), {"kkkkgg", "wwkkkk", "rrrgbw"}, {0, 0, 0, 0, 2, 2, 4, 4, 0, 0, 0, 0, 1, 1, 1, 2, 3, 4}},
+        {"RLE8 without the end mark", withoutendmark(rle8()), {"kkkkgg", "wwkkkk", "rrrgbw"},
+         {0, 0, 0, 0, 2, 2, 4, 4, 0, 0, 0, 0, 1, 1, 1, 2, 3, 4}},
+        {"RLE8 runs into the row padding", rleintopadding(bi_rle8, true), {"gbw", "rrr"}, {2, 3, 4, 1, 1, 1}},
+        {"RLE4", rle4(), {"kkkkgr", "wwkkkk", "rgrbwk"}, {0, 0, 0, 0, 2, 1, 4, 4, 0, 0, 0, 0, 1, 2, 1, 3, 4, 0}},
+        {"RLE4 runs into the row padding, no end mark", rleintopadding(bi_rle4, false), {"bwr", "rgr"},
+         {3, 4, 1, 1, 2, 1}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> indices = {99};
@@ -335,6 +397,39 @@ TEST(Bmp, ReadsEveryDepthAndOrientation)
     }
 }
 
+// Run-length pictures can claim any size in a few bytes; the bound keeps a
+// bad one to a few megabytes.
+TEST(Bmp, SidesUpTo2048)
+{
+    auto blank = [](int32_t w, int32_t h, uint32_t compression) {
+        BmpFile f = bmp(w, h, compression == bi_rle8 ? 8 : 24, compression);
+        if (compression == bi_rle8) {
+            f.palette = colors("k");
+            f.colorsused = 1;
+            f.data = {0, 1};
+        } else {
+            f.data.resize(size_t((w * 3 + 3) & ~3) * size_t(h < 0 ? -h : h));
+        }
+        return makebmp(f);
+    };
+    struct Case {
+        int32_t width, height;
+        uint32_t compression;
+        bool reads;
+    } cases[] = {
+        {2048, 1, 0, true},    {1, 2048, 0, true},    {1, -2048, 0, true},     {2048, 2048, bi_rle8, true},
+        {2049, 1, 0, false},   {1, 2049, 0, false},   {1, -2049, 0, false},    {2049, 1, bi_rle8, false},
+        {1, 2049, bi_rle8, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Bitmap> b = loadbmp(blank(c.width, c.height, c.compression));
+        EXPECT_EQ(bool(b), c.reads) << c.width << " x " << c.height << " compression " << c.compression;
+        if (b) {
+            EXPECT_EQ(b->pixels.size(), size_t(c.width) * size_t(c.height < 0 ? -c.height : c.height) * 3);
+        }
+    }
+}
+
 TEST(Bmp, MalformedFileGivesNothing)
 {
     auto with = [](BmpFile f, const std::function<void(BmpFile&)>& change) {
@@ -345,19 +440,21 @@ TEST(Bmp, MalformedFileGivesNothing)
         for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
         return bytes;
     };
+    auto cut = [](std::vector<uint8_t> bytes, size_t n) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)); };
     const std::vector<uint8_t> good = makebmp(rgb24(false));
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"file header only", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"file header only", cut(good, 14)},
         {"wrong magic", patched(good, 0, 0x0000584d)},
-        {"pixel data one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"pixel data one byte short", cut(good, good.size() - 1)},
         {"data offset past the end", patched(good, 10, uint32_t(good.size()) + 1)},
         {"data offset inside the header", patched(good, 10, 20)},
         {"data offset near 4 GiB", patched(good, 10, 0xfffffff0)},
-        {"core header", patched(good, 14, 12)},
+        {"40-byte header claiming 12 bytes", patched(good, 14, 12)},
+        {"header of 13 bytes", patched(good, 14, 13)},
         {"header longer than the file", patched(good, 14, 0x7fffffff)},
         {"zero width", with(rgb24(false), [](BmpFile& f) { f.width = 0; })},
         {"negative width", with(rgb24(false), [](BmpFile& f) { f.width = -3; })},
@@ -366,27 +463,32 @@ TEST(Bmp, MalformedFileGivesNothing)
         {"height past the limit, top-down", with(rgb24(false), [](BmpFile& f) { f.height = -20000; })},
         {"most negative height", with(rgb24(false), [](BmpFile& f) { f.height = -2147483647 - 1; })},
         {"huge width and height", with(rgb24(false), [](BmpFile& f) { f.width = f.height = 0x7fffffff; })},
-        {"16 bits a pixel", with(rgb24(false), [](BmpFile& f) { f.bpp = 16; })},
-        {"RLE4", with(indexed4(), [](BmpFile& f) { f.compression = 2; })},
-        {"masks other than blue-green-red", with(rgb32(3, 40), [](BmpFile& f) { f.masks[0] = 0xfe; })},
+        {"15 bits a pixel", with(rgb24(false), [](BmpFile& f) { f.bpp = 15; })},
+        {"old header, zero height", with(oldheader(rgb24(false)), [](BmpFile& f) { f.height = 0; })},
+        {"old header, 32 bits a pixel", makebmp(oldheader(rgb32(0, 40)))},
+        {"old header, palette past the end", cut(makebmp(oldheader(indexed8())), 14 + 12 + 100)},
+        {"RLE4 on an 8-bit picture", with(indexed8(), [](BmpFile& f) { f.compression = bi_rle4; })},
+        {"mask with a gap", with(rgb32(bi_bitfields, 40), [](BmpFile& f) { f.masks[0] = 0xff00fe; })},
+        {"masks that overlap", with(rgb16(true, bi_bitfields, 40), [](BmpFile& f) { f.masks[1] = 0x0fe0; })},
+        {"a zero mask", with(rgb16(true, bi_bitfields, 40), [](BmpFile& f) { f.masks[2] = 0; })},
+        {"a mask wider than the pixel", with(rgb16(true, bi_bitfields, 40), [](BmpFile& f) { f.masks[0] = 0x1f0000; })},
+        {"masks past the end", cut(makebmp(rgb16(true, bi_bitfields, 40)), 14 + 40 + 8)},
         {"masks on a 24-bit picture", with(rgb24(false), [](BmpFile& f) {
-             f.compression = 3;
-             f.masks = standardmasks;
+             f.compression = bi_bitfields;
+             f.masks = {0xff0000, 0xff00, 0xff};
          })},
         {"more colours than the depth holds", with(indexed4(), [](BmpFile& f) { f.colorsused = 17; })},
         {"palette past the end", patched(makebmp(indexed8()), 46, 200)},
         {"index past the palette", with(indexed8(), [](BmpFile& f) { f.data[0] = 5; })},
         {"RLE8 top-down", with(rle8(), [](BmpFile& f) { f.height = -3; })},
-        {"RLE8 run past the row", with(rle8(), [](BmpFile& f) { f.data[0] = 7; })},
-        {"RLE8 literal run past the row", with(rle8(), [](BmpFile& f) { f.data[3] = 5; })},
+        {"RLE4 top-down", with(rle4(), [](BmpFile& f) { f.height = -3; })},
         {"RLE8 move past the row", with(rle8(), [](BmpFile& f) { f.data[14] = 5; })},
         {"RLE8 move past the top", with(rle8(), [](BmpFile& f) { f.data[15] = 3; })},
-        {"RLE8 rows past the top", with(rle8(), [](BmpFile& f) {
-             f.data = {0, 0, 0, 0, 0, 0, 1, 1, 0, 1};
-         })},
-        {"RLE8 without the end mark", with(rle8(), [](BmpFile& f) { f.data.erase(f.data.end() - 2, f.data.end()); })},
+        {"RLE8 rows past the top", with(rle8(), [](BmpFile& f) { f.data = {0, 0, 0, 0, 0, 0, 1, 1, 0, 1}; })},
         {"RLE8 literal run cut short", with(rle8(), [](BmpFile& f) { f.data.resize(5); })},
         {"RLE8 move cut short", with(rle8(), [](BmpFile& f) { f.data.resize(15); })},
+        {"RLE8 pair cut short", with(rle8(), [](BmpFile& f) { f.data.resize(3); })},
+        {"RLE4 literal run without its padding", with(rle4(), [](BmpFile& f) { f.data.resize(7); })},
         {"RLE8 on an 8-bit header with 4 bits", with(rle8(), [](BmpFile& f) { f.bpp = 4; })},
     };
     for (const Case& c : cases) {

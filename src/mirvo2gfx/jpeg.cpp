@@ -13,10 +13,15 @@
 
 namespace {
 
-// Larger pictures are taken for damage; the disk's own are frame-sized.
-constexpr JDIMENSION maxjpegside = 16384;
-// libjpeg's own working memory (whole-picture buffers of progressive pictures).
-constexpr long maxjpegworkmemory = 256L << 20;
+// The disk's pictures are at most frame-sized; larger ones are taken for
+// damage. So are pictures in far more scans than encoders write (libjpeg's
+// progressive script has 10): each scan is another pass over the picture.
+constexpr JDIMENSION maxjpegside = 2048;
+constexpr int maxjpegscans = 64;
+// libjpeg's own working memory: the whole-picture coefficient buffers of
+// progressive pictures, 2 bytes a pixel and component. Past it, libjpeg
+// fails instead of reaching for temporary files.
+constexpr long maxjpegworkmemory = 64L << 20;
 
 struct JpegErrorManager {
     jpeg_error_mgr pub;
@@ -28,6 +33,7 @@ struct JpegErrorManager {
 struct JpegDecoder {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
+    jpeg_progress_mgr progress;
 };
 
 struct JpegPicture {
@@ -51,6 +57,14 @@ void warnjpeg(j_common_ptr cinfo, int level)
     failjpeg(cinfo);
 }
 
+// libjpeg reads every scan of a multi-scan picture in jpeg_start_decompress,
+// reporting progress before each step; a step starts at most one new scan.
+void watchscans(j_common_ptr common)
+{
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > maxjpegscans) failjpeg(common);
+}
+
 // Decodes the whole picture into `picture`. This frame holds no object with a
 // destructor, so a decoding error's long jump back here skips none.
 bool decodejpeg(const uint8_t* data, size_t size, JpegDecoder* decoder, JpegPicture* picture)
@@ -66,6 +80,8 @@ bool decodejpeg(const uint8_t* data, size_t size, JpegDecoder* decoder, JpegPict
     }
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = maxjpegworkmemory;
+    decoder->progress.progress_monitor = watchscans;
+    cinfo->progress = &decoder->progress;
     jpeg_mem_src(cinfo, data, (unsigned long)size);
     jpeg_read_header(cinfo, TRUE);
     cinfo->out_color_space = JCS_EXT_BGR;
