@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "mirvo2controls/m2control.h"
+
+// A still picture from gfxdata drawn over the controls before it, leaving out
+// its pure blue pixels. It repaints in every tick, so it stays on top of
+// whatever changed under it.
+class tm2layer : public tm2control {
+public:
+    static constexpr Color transparentblue{0, 0, 255};
+
+    // The picture gives the size; without it (missing or unreadable) the
+    // layer is empty, with right < left, and draws nothing.
+    tm2layer(std::string name, Point topleft, const std::string& picturename);
+
+    void update(float time) override;
+    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    void paint(tframe& frame) override;
+
+    Bitmap layerimage;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "mirvo2controls/m2control.h"
+
+class tmusicplayer;
+
+// A horizontal value slider: a framed bar whose colour runs from blue over
+// green and yellow to red as the value grows. A press sets the value from the
+// pointer's column; dragging moves it while the pointer stays strictly
+// between the two edge columns.
+class tm2Hslider : public tm2control {
+public:
+    // Needs maximum > minimum and a rectangle wider than one column.
+    tm2Hslider(std::string name, Rect rect, int32_t minimum, int32_t maximum, int32_t position);
+
+    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    void mousemove(int32_t x, int32_t y) override;
+    void paint(tframe& frame) override;
+
+    // The value at a pointer column: left gives minvalue, right maxvalue.
+    int32_t valueat(int32_t x) const;
+
+    Color framecolor{154, 163, 229};
+    int32_t minvalue;
+    int32_t maxvalue;
+    int32_t position;
+    tm2event onchange = emptyevent; // after a mouse action changed position
+    void* changeowner = this;
+
+private:
+    void setposition(int32_t value);
+};
+
+// The music panel's slider: every change of its value is at once the stored
+// volume setting and the playing music's volume.
+class TVolumeSlider : public tm2Hslider {
+public:
+    TVolumeSlider(std::string name, Rect rect, int32_t minimum, int32_t maximum, int32_t position,
+                  tmusicplayer& music);
+
+    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    void mousemove(int32_t x, int32_t y) override;
+
+private:
+    void applyvolume(int32_t before);
+
+    tmusicplayer& music;
+};
