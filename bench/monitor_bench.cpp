@@ -1,0 +1,47 @@
+// The monitor's per-tick work: with the turning pattern on it is repainted in
+// every tick of the main screen.
+#include <benchmark/benchmark.h>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvo2controls/m2monitor.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "platform/text_freetype.h"
+
+namespace {
+
+// One tick of the idle monitor at the first skin's place, with an icon, both
+// text lines (glyphs already cached) and the pattern turning.
+void monitortick(benchmark::State& state, bool rotorzoom)
+{
+    settings.rotorzoom = rotorzoom;
+    FreeTypeTextRenderer text;
+    tframebuffers frames;
+    const tskinvalues& skin = skintable[0];
+    tm2monitor monitor("bmonitor", skin.monitor, text);
+    monitor.backcolor = skin.backcolor;
+    monitor.forecolor = skin.forecolor;
+    monitor.textcolor = skin.monitortextcolor;
+    for (size_t i = 0; i < monitor.iconmask.size(); ++i) monitor.iconmask[i] = (i / 32 + i % 32) % 5 < 2;
+    monitor.curitem = {"od redakcji", "Polski", "witajcie.txt"};
+    float time = 10.0f;
+    monitor.update(time);
+    while (monitor.state != tm2monitor::on) monitor.update(time += 0.02f);
+    for (auto _ : state) {
+        monitor.update(time += 0.02f);
+        tframe frame = frames.frame();
+        monitor.paint(frame);
+        benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
+    }
+    settings = tsettings{};
+}
+
+void BM_MonitorTickRotorZoom(benchmark::State& state) { monitortick(state, true); }
+BENCHMARK(BM_MonitorTickRotorZoom);
+
+// The same paint over a flat background, for comparison: the idle monitor
+// is not repainted at all then.
+void BM_MonitorPaintFlat(benchmark::State& state) { monitortick(state, false); }
+BENCHMARK(BM_MonitorPaintFlat);
+
+} // namespace
