@@ -137,8 +137,11 @@ Image renderendcover(const std::vector<Mesh>& meshes, const std::vector<float>& 
             if (f.bc) edges.push_back({f.b, f.c});
             if (f.ca) edges.push_back({f.c, f.a});
         }
+        // Sampled as the program fills: row y at y itself, each edge from its
+        // upper end down to just above its lower end, crossings rounded
+        // halves to even and both span ends drawn.
         for (int y = 0; y < side; ++y) {
-            const float py = y + 0.5f;
+            const float py = float(y);
             std::vector<float> xs;
             for (auto [p, q] : edges) {
                 const float y0 = sy[size_t(p)], y1 = sy[size_t(q)];
@@ -146,7 +149,7 @@ Image renderendcover(const std::vector<Mesh>& meshes, const std::vector<float>& 
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2)
-                for (int x = std::max(0, int(std::lround(xs[i]))); x <= std::min(side - 1, int(std::lround(xs[i + 1]))); ++x) img.at(x, y) = {255, 255, 255};
+                for (int x = std::max(0, int(std::nearbyint(xs[i]))); x <= std::min(side - 1, int(std::nearbyint(xs[i + 1]))); ++x) img.at(x, y) = {255, 255, 255};
         }
     }
     return img;

@@ -1,0 +1,106 @@
+#include "mirvo2gfx/closing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "mirvo2gfx/painter.h"
+#include "mirvo2share/mirvo2share.h"
+#include "vector/ascloader2d.h"
+#include "vector/vectorelement.h"
+
+namespace {
+
+constexpr Color black{};
+
+// Areas of the strip, right and bottom exclusive.
+constexpr Rect greetsband{0, 14, 238, 32};
+constexpr Rect creditsband{228, 0, 464, 20};
+constexpr Rect bandoverlap{228, 14, 238, 20};
+// What lies around the labels; the rest of the strip is the bands.
+constexpr Rect greetslabelarea{0, 0, 228, 14};
+constexpr Rect creditslabelarea{238, 20, 464, 32};
+
+Rect inclusive(Rect r) { return {r.left, r.top, r.right - 1, r.bottom - 1}; }
+
+// Scroll offset in pixels, 1.5 a time unit, halves to even; a time that is
+// not a number counts as the start.
+int64_t scrolloffset(float t) { return std::isnan(t) ? 0 : int64_t(std::nearbyint(std::clamp(1.5 * t, -1e15, 1e15))); }
+
+int64_t wrap(int64_t s, int64_t period) { return ((s % period) + period) % period; }
+
+} // namespace
+
+Font closingfont()
+{
+    Font f;
+    f.name = "Arial";
+    f.size = 8;
+    f.bold = true;
+    return f;
+}
+
+void tclosing::startclosing(std::span<const uint8_t> mesh, TextRenderer& text)
+{
+    endcoverbitmap = Bitmap(256, 256, 4);
+    endcover = std::make_unique<telementcollection>();
+    loadasc(std::string_view(reinterpret_cast<const char*>(mesh.data()), mesh.size()), *endcover);
+    scrollerbitmap = Bitmap(464, 32, 4);
+    const Font font = closingfont();
+    greetswidth = text.textwidth(font, greets) + 30;
+    creditswidth = text.textwidth(font, credits) + 30;
+}
+
+void tclosing::drawclosing(uint8_t level, float t, TextRenderer& text)
+{
+    if (!endcover || endcoverbitmap.empty() || scrollerbitmap.empty()) return;
+
+    // The cover: three shapes turning about their own origins, placed at the
+    // same point a little above and left of the bitmap's centre.
+    fillrect(endcoverbitmap, {0, 0, endcoverbitmap.width, endcoverbitmap.height}, black);
+    const float angles[3] = {float(0.3 * t), float(30 * std::sin(std::numbers::pi * t / 64)), -t};
+    for (int32_t i = 0; i < 3 && i < endcover->count(); ++i) {
+        ttransform& tr = endcover->get(i)->transform;
+        tr.angle = angles[i];
+        tr.posx = float(256 * 0.49);
+        tr.posy = float(256 * 0.44);
+        tr.scalex = tr.scaley = 0.7f;
+        if (auto* shape = dynamic_cast<tvectorelement*>(endcover->get(i))) shape->red = shape->green = shape->blue = level;
+    }
+    endcover->update(0);
+    endcover->paint(endcoverbitmap);
+
+    // The strip. The text layer blends glyph edges over what lies below, so
+    // the labels' surroundings are cleared before they are drawn again:
+    // otherwise their edges would thicken frame by frame.
+    Bitmap& strip = scrollerbitmap;
+    const Rect whole{0, 0, strip.width - 1, strip.height - 1};
+    const Color grey{level, level, level};
+    Font font = closingfont();
+    fillrect(strip, greetslabelarea, black);
+    fillrect(strip, creditslabelarea, black);
+    font.color = grey;
+    text.drawtext(strip, font, 0, 0, "greets", whole);
+    text.drawtext(strip, font, 425, 19, "credits", whole);
+
+    const uint8_t half = level / 2;
+    fillrect(strip, greetsband, {half, half, half});
+    fillrect(strip, creditsband, grey);
+
+    const int64_t s = scrolloffset(t);
+    const int64_t greetsx = 240 - wrap(s, greetswidth + 240);
+    text.drawtext(strip, font, int(greetsx), 16, greets, inclusive(greetsband));
+    font.color = {level, 0, 0};
+    const int64_t creditsx = wrap(s, creditswidth + 240) - creditswidth + 228;
+    text.drawtext(strip, font, int(creditsx), 2, credits, inclusive(creditsband));
+
+    fillrect(strip, bandoverlap, black);
+}
+
+void tclosing::endclosing()
+{
+    endcover.reset();
+    endcoverbitmap = Bitmap();
+    scrollerbitmap = Bitmap();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "mirvo2gfx/bitmap.h"
+#include "mirvo2gfx/font.h"
+#include "vector/elements2d.h"
+
+// The closing sequence's two pictures: the turning end cover, three filled
+// shapes in one grey, and the strip below it with the greetings scrolling left
+// through a half-bright band and the credits scrolling right through a bright
+// one. Every colour follows the level; a frame depends only on its level and
+// time. The main window owns it and draws both bitmaps straight to the window.
+
+// Where the main window puts the two bitmaps.
+constexpr Point endcoverplace{192, 112};
+constexpr Point scrollerplace{88, 378};
+
+struct tclosing {
+    Bitmap endcoverbitmap; // 256 x 256, 32 bits a pixel
+    Bitmap scrollerbitmap; // 464 x 32, 32 bits a pixel
+    std::unique_ptr<telementcollection> endcover; // the shapes of the mesh, in file order
+    int32_t greetswidth = 0;  // width of greets in the strip's font, + 30
+    int32_t creditswidth = 0; // width of credits, + 30
+
+    // Builds the scene from the mesh text ("endcover.asc"; empty when the
+    // archive has none, which leaves the cover black) and both bitmaps, black.
+    void startclosing(std::span<const uint8_t> mesh, TextRenderer& text);
+    // One frame of both bitmaps: level 0..255 is the brightness, t the time
+    // since the sequence began in units of 25 ms. Does nothing before
+    // startclosing or after endclosing.
+    void drawclosing(uint8_t level, float t, TextRenderer& text);
+    void endclosing();
+};
+
+// The strip's font: Arial bold at 8 points.
+Font closingfont();

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "mirvo2gfx/bitmap.h"
+
+// A small retained 2D scene: elements with a transform and two key tracks
+// that can drive position and angle over time, and collections that update
+// and paint their elements as a group.
+
+struct tpointf {
+    float x = 0, y = 0;
+};
+
+// Centre, position, scale and angle (degrees; with y pointing down a positive
+// angle turns counter-clockwise as seen), folded into a matrix by recompute.
+struct ttransform {
+    float centerx = 0, centery = 0;
+    float posx = 0, posy = 0;
+    float scalex = 1, scaley = 1;
+    float angle = 0;
+    // m11 m12 m13 / m21 m22 m23 / m31 m32 m33; identity until the first recompute.
+    float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    void recompute();
+    tpointf apply(float x, float y) const;
+};
+
+struct tkey {
+    int32_t time = 0; // in the unit of the time given to update
+    float value1 = 0, value2 = 0;
+};
+
+// The keys that bracket a time, and the time after wrapping.
+struct tkeyspan {
+    int32_t lo = 0, hi = 0;
+    int32_t time = 0;
+};
+
+// A key track: keys ascending by time; a looping track repeats with the
+// period of its last key's time.
+struct tkeys {
+    std::vector<tkey> keys;
+    bool loop = true;
+
+    int32_t keycount() const { return int32_t(keys.size()); }
+    const tkey* key(int32_t i) const { return i >= 0 && i < keycount() ? &keys[size_t(i)] : nullptr; }
+    std::optional<tkeyspan> search(int32_t time) const;
+    // value1 and value2 at the time, interpolated between the bracketing keys;
+    // nothing without keys.
+    std::optional<tpointf> valueat(int32_t time) const;
+};
+
+class telement {
+public:
+    telement() = default;
+    telement(const telement&) = delete;
+    telement& operator=(const telement&) = delete;
+    virtual ~telement() = default;
+
+    // Runs the key tracks for a positive time, then recomputes the matrix.
+    virtual void update(int32_t time);
+    // Draws the element's axes: lines from (100, 0) to the origin and on to (0, 100).
+    virtual void paint(Bitmap& bitmap);
+
+    ttransform transform;
+    tkeys poskeys;   // value1, value2: x, y
+    tkeys anglekeys; // value1: angle
+    Color pen;       // colour of drawn lines; black, as a new canvas's pen
+};
+
+// Owns its elements; updates its own tracks and transform, then each element
+// in order, and paints them in order so that later ones cover earlier ones.
+// Its transform is not applied to its elements.
+class telementcollection : public telement {
+public:
+    void update(int32_t time) override;
+    void paint(Bitmap& bitmap) override;
+
+    telement& add(std::unique_ptr<telement> element);
+    int32_t count() const { return int32_t(elements.size()); }
+    telement* get(int32_t i) const { return i >= 0 && i < count() ? elements[size_t(i)].get() : nullptr; }
+
+    std::vector<std::unique_ptr<telement>> elements;
+};
+
+// A point rounded to whole pixels, halves to even; values beyond reach of any
+// bitmap are held at a distance that keeps line arithmetic exact.
+Point roundpoint(tpointf p);
+
+// A one-pixel line from a up to b, b itself left out (the canvas's LineTo),
+// clipped to a 3- or 4-byte bitmap; only the visible part is walked.
+void drawline(Bitmap& bitmap, Point a, Point b, Color pen);
