@@ -19,7 +19,8 @@ constexpr int callbackframes = 1024; // what an audio callback asks at a time
 // there is one, else a generated module in a scratch file.
 struct ModuleSource {
     std::string file;
-    int32_t offset = 0, length = 0;
+    int64_t offset = 0;
+    int32_t length = 0;
     std::vector<uint8_t> bytes;
 };
 

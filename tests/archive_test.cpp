@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "mirvodata/mirvodata.h"
@@ -136,64 +141,180 @@ TEST(Archive, ZeroOrNegativeCountIsEmpty)
     }
 }
 
-TEST(Archive, DamagedArchiveIsRejectedNamingTheFile)
+// Opens the file with both readers; gives the error, or "" when both opened.
+static std::string openerror(const std::string& path)
 {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty file", {}},
-        {"shorter than the header", bytesof("SIGNAT\x01")},
-        {"count past the end", rawarchive(2, {{1, "a", 0, 1}}, 1)},
-        {"huge count", rawarchive(0x7fffffff, {{1, "a", 0, 1}}, 1)},
-        {"name length past the end", rawarchive(1, {{1000, "a", 0, 1}}, 1)},
-        {"negative name length", rawarchive(1, {{-1, "", 0, 0}}, 0)},
-        {"record cut after the name", [] {
-             std::vector<uint8_t> b = rawarchive(1, {{1, "a", 0, 0}}, 0);
-             b.erase(b.end() - 3, b.end());
-             return b;
-         }()},
-        {"entry bytes past the end", rawarchive(1, {{1, "a", 0, 5}}, 4)},
-        {"entry offset past the end", rawarchive(1, {{1, "a", 10, 1}}, 4)},
-        {"negative offset", rawarchive(1, {{1, "a", -1, 1}}, 4)},
-        {"negative size", rawarchive(1, {{1, "a", 0, -1}}, 4)},
-        {"offset plus size overflows", rawarchive(1, {{1, "a", 0x7fffffff, 0x7fffffff}}, 4)},
-        {"a good entry then a bad one", rawarchive(2, {{1, "a", 0, 1}, {1, "b", 1, 9}}, 4)},
-    };
-    TempFolder folder;
-    for (const Case& c : cases) {
-        const std::string path = folder.file("damaged.dat");
-        folder.write("damaged.dat", c.bytes);
-        for (int reader = 0; reader < 2; ++reader) {
-            try {
-                if (reader == 0)
-                    tmirvodata data(path);
-                else
-                    tmirvoindexdata index(path);
-                ADD_FAILURE() << c.what << ": opened (reader " << reader << ")";
-            } catch (const ArchiveError& e) {
-                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.what << ": " << e.what();
-            }
-        }
-    }
-}
-
-TEST(Archive, MissingFileOrFolderNamesTheFile)
-{
-    TempFolder folder;
-    std::filesystem::create_directory(folder.file("folder.dat"));
-    for (const std::string& path : {folder.file("absent.dat"), folder.file("folder.dat")})
+    std::string errors[2];
     for (int reader = 0; reader < 2; ++reader) {
         try {
             if (reader == 0)
                 tmirvodata data(path);
             else
                 tmirvoindexdata index(path);
-            ADD_FAILURE() << "opened " << path;
         } catch (const ArchiveError& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            errors[reader] = e.what();
         }
     }
+    EXPECT_EQ(errors[0], errors[1]) << "the readers disagree on " << path;
+    return errors[0];
+}
+
+TEST(Archive, DamagedArchiveIsRejectedNamingTheFault)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* fault; // part of the message
+        int64_t sparsesize = 0; // grow the file to this size with a hole
+    } cases[] = {
+        {"empty file", {}, "shorter than its header"},
+        {"shorter than the header", bytesof("SIGNAT\x01"), "shorter than its header"},
+        {"count past the end", rawarchive(2, {{1, "a", 0, 1}}, 1), "directory runs past the end"},
+        {"huge count", rawarchive(0x7fffffff, {{1, "a", 0, 1}}, 1), "directory runs past the end"},
+        {"name length past the end", rawarchive(1, {{1000, "a", 0, 1}}, 1), "directory runs past the end"},
+        {"negative name length", rawarchive(1, {{-1, "", 0, 0}}, 0), "negative name length in record 0"},
+        {"record cut after the name", [] {
+             std::vector<uint8_t> b = rawarchive(1, {{1, "a", 0, 0}}, 0);
+             b.erase(b.end() - 3, b.end());
+             return b;
+         }(), "directory runs past the end"},
+        {"entry bytes past the end", rawarchive(1, {{1, "a", 0, 5}}, 4), "entry \"a\" runs past the end"},
+        {"entry offset past the end", rawarchive(1, {{1, "a", 10, 1}}, 4), "entry \"a\" runs past the end"},
+        {"negative offset", rawarchive(1, {{1, "a", -1, 1}}, 4), "entry \"a\" has a negative offset"},
+        {"most negative offset", rawarchive(1, {{1, "a", -2147483647 - 1, 1}}, 4), "negative offset"},
+        {"negative size", rawarchive(1, {{1, "a", 0, -1}}, 4), "entry \"a\" has a negative size"},
+        {"offset plus size overflows 32 bits", rawarchive(1, {{1, "a", 0x7fffffff, 0x7fffffff}}, 4),
+         "entry \"a\" runs past the end"},
+        {"a good entry then a bad one", rawarchive(2, {{1, "a", 0, 1}, {1, "b", 1, 9}}, 4), "entry \"b\""},
+        // A hole of zeros reads as records with empty names: the size limit
+        // stops the walk before millions of them are kept.
+        {"count beyond the directory limit", rawarchive(2000000, {}, 0), "directory is larger than 16 MB",
+         40 << 20},
+        {"name beyond the directory limit", rawarchive(1, {{20 << 20, "", 0, 0}}, 0),
+         "directory is larger than 16 MB", 40 << 20},
+    };
+    TempFolder folder;
+    const std::string path = folder.file("damaged.dat");
+    for (const Case& c : cases) {
+        folder.write("damaged.dat", c.bytes);
+        if (c.sparsesize) std::filesystem::resize_file(path, uintmax_t(c.sparsesize));
+        const std::string error = openerror(path);
+        EXPECT_NE(error.find("\"" + path + "\" is damaged"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(Archive, OnlyARegularFileIsOpened)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("folder.dat"));
+    const std::string fifo = folder.file("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* fault;
+    } cases[] = {
+        {folder.file("absent.dat"), "No such file"},
+        {folder.file("folder.dat"), "it is a folder"},
+        {fifo, "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        // Opening a FIFO used to wait for a writer forever: run the open aside
+        // and, should it hang, release it by opening the FIFO's other end.
+        auto opening = std::async(std::launch::async, [&] { return openerror(c.path); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.path << ": the open blocks";
+            while (opening.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+                ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const std::string error = opening.get();
+        EXPECT_NE(error.find("Cannot open file \"" + c.path + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+}
+
+// /proc/self/io: bytes this process has read through read calls so far.
+static std::optional<int64_t> bytesread()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return std::nullopt;
+}
+
+TEST(Archive, OpeningReadsTheDirectoryOnlyAndEntriesLieAnywhere)
+{
+    // A 3 GB archive that is almost all hole: "far" sits past the 2 GB a
+    // 32-bit position reaches, "near" right after the directory.
+    const int32_t faroffset = 0x7ffffff0;
+    const std::vector<uint8_t> farbytes = bytesof("far away"), nearbytes = bytesof("close");
+    std::vector<uint8_t> head = rawarchive(3, {{4, "near", 0, 5}, {3, "far", faroffset, 8}, {4, "hole", 5, 1 << 30}}, 0);
+    const int64_t datastart = int64_t(head.size());
+    head.insert(head.end(), nearbytes.begin(), nearbytes.end());
+    TempFolder folder;
+    const std::string path = folder.file("sparse.dat");
+    folder.write("sparse.dat", head);
+    std::filesystem::resize_file(path, 3ull << 30);
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(datastart + faroffset);
+        f.write(reinterpret_cast<const char*>(farbytes.data()), std::streamsize(farbytes.size()));
+    }
+
+    const std::optional<int64_t> before = bytesread();
+    tmirvodata data(path);
+    tmirvoindexdata index(path);
+    const std::optional<int64_t> after = bytesread();
+    if (before && after) {
+        EXPECT_LT(*after - *before, 1 << 20) << "opening read the data area";
+    }
+
+    int64_t offset = 0;
+    int32_t size = 0;
+    ASSERT_TRUE(index.findentry("far", offset, size));
+    EXPECT_EQ(offset, datastart + faroffset);
+    EXPECT_EQ(size, 8);
+    int32_t narrowoffset = 7, narrowsize = 9;
+    EXPECT_FALSE(index.findentry("far", narrowoffset, narrowsize)) << "a 32-bit position cannot hold it";
+    EXPECT_EQ(narrowoffset, 7);
+    EXPECT_EQ(narrowsize, 9);
+    EXPECT_EQ(data.find("far"), farbytes);
+    EXPECT_EQ(data.find("near"), nearbytes);
+    if (!before) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
+}
+
+TEST(Archive, NamesAreShownEscaped)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"skin1.jpg", "skin1.jpg"},
+        {"a\x1b[2Jb", "a\\x1b[2Jb"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"tab\there\nnew\rline\x7f", "tab\\x09here\\x0anew\\x0dline\\x7f"},
+        {std::string("nul\0in", 6), "nul\\x00in"},
+        {"za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xe2\x82\xac \xf0\x9f\x8e\xb5", "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xe2\x82\xac \xf0\x9f\x8e\xb5"},
+        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"}, // the 8-bit escape, as UTF-8
+        {"\x9b" "31m", "\\x9b31m"},          // and as a lone byte
+        {"\xb3\xf3" "d\xbc", "\\xb3\\xf3d\\xbc"}, // Windows-1250 letters are no UTF-8
+        {"\xc0\xaf \xe2\x82 \xed\xa0\x80 \xf4\x90\x80\x80", "\\xc0\\xaf \\xe2\\x82 \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printablename(c.name), c.shown);
+        EXPECT_EQ(printablename(c.shown), c.shown) << "shown text is left alone";
+    }
+
+    // Messages name the entry and the file escaped.
+    TempFolder folder;
+    const std::string name = "bad\x1b[31m.dat";
+    folder.write(name, rawarchive(1, {{6, "\x1b]0;x\x07", 0, 9}}, 4));
+    const std::string error = openerror(folder.file(name));
+    EXPECT_NE(error.find("bad\\x1b[31m.dat\" is damaged: entry \"\\x1b]0;x\\x07\" runs past"), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos);
 }
 
 TEST(Mkdat, PacksFoldersSortedAndListsThem)
@@ -237,4 +358,25 @@ TEST(Mkdat, RefusesDuplicateNamesAndDamagedArchives)
 
     folder.write("damaged.dat", rawarchive(1, {{1, "a", 0, 5}}, 4));
     EXPECT_NE(run(mkdat + " --list " + folder.file("damaged.dat")), 0);
+
+    // A FIFO would block the packing: refused, and `timeout` turns a hang into a failure.
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(run("timeout 10 " + mkdat + " " + out + " " + folder.file("fifo")), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(Mkdat, ListsNamesEscaped)
+{
+    TempFolder folder;
+    folder.write("a.dat", writearchive({{"\x1b[2J\x1b]0;x\x07\tname", bytesof("abc")}}));
+    std::string listing;
+    ASSERT_EQ(run(MIRVO_BUILD_DIR "/mkdat --list " + folder.file("a.dat"), &listing), 0);
+    EXPECT_EQ(listing, "\\x1b[2J\\x1b]0;x\\x07\\x09name\t37\t3\n");
+}
+
+TEST(Archive, WriterRefusesWhatTheReadersWouldRefuse)
+{
+    // Two names of 9 MB make a directory past the 16 MB the readers take.
+    const std::vector<ArchiveEntry> entries = {{std::string(9 << 20, 'a'), {}}, {std::string(9 << 20, 'b'), {}}};
+    EXPECT_THROW(writearchive(entries), ArchiveError);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "audiofixtures.h"
 #include "mirvo2share/mirvo2share.h"
@@ -31,7 +32,9 @@ protected:
                                writearchive({{"t.xm", makexm()},
                                              {"dc.xwav", makewave(22050, 1, quarter, 2205)},
                                              {"bad.xm", std::vector<uint8_t>(300, 0x55)},
-                                             {"bad.xwav", std::vector<uint8_t>(300, 0x55)}}));
+                                             {"bad.xwav", std::vector<uint8_t>(300, 0x55)},
+                                             {"slow.xwav", makewave(1, 1, quarter, 10)},
+                                             {"empty.xwav", makewave(22050, 2, 0, 0)}}));
         musdata = std::make_unique<tmirvoindexdata>(archive);
     }
     void TearDown() override
@@ -42,13 +45,15 @@ protected:
 
     uint32_t loadmodule(MixerDevice& mixer, const std::string& name)
     {
-        int32_t offset = 0, size = 0;
+        int64_t offset = 0;
+        int32_t size = 0;
         musdata->findentry(name, offset, size);
         return mixer.musicload(archive, offset, size, AudioDevice::flagloop);
     }
     uint32_t loadsample(MixerDevice& mixer, const std::string& name)
     {
-        int32_t offset = 0, size = 0;
+        int64_t offset = 0;
+        int32_t size = 0;
         musdata->findentry(name, offset, size);
         return mixer.sampleload(archive, offset, size, 65535, 0);
     }
@@ -220,12 +225,66 @@ TEST_F(MixerTest, WhatCannotBeLoadedGivesNoHandle)
     EXPECT_EQ(loadsample(mixer, "t.xm"), 0u) << "a module is no wave";
     EXPECT_EQ(mixer.musicload(archive, 0, 1 << 30, 0), 0u) << "range past the end of the file";
     EXPECT_EQ(mixer.musicload(archive + ".missing", 0, 100, 0), 0u);
+    EXPECT_EQ(mixer.musicload(std::filesystem::temp_directory_path().string(), 0, 100, 0), 0u) << "a folder";
+    EXPECT_EQ(mixer.sampleload(archive, -1, 100, 1, 0), 0u) << "negative offset";
+    EXPECT_EQ(loadsample(mixer, "slow.xwav"), 0u) << "1 Hz";
     // Unknown handles are ignored.
     mixer.musicplay(77);
     mixer.sampleplay(77);
     mixer.musicfree(77);
     mixer.samplefree(77);
     EXPECT_EQ(peak(render16(mixer, 100)), 0);
+}
+
+TEST_F(MixerTest, BadSamplesLeaveTheMusicPlaying)
+{
+    MixerDevice mixer;
+    tmusicplayer player(mixer);
+    settings = tsettings{};
+    player.musicinit();
+    player.musicplay("t.xm");
+    for (const char* name : {"slow.xwav", "bad.xwav", "empty.xwav", "t.xm"}) EXPECT_NO_THROW(player.sampleplay(name));
+    EXPECT_EQ(player.musicstate(), "t.xm");
+    EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
+}
+
+TEST_F(MixerTest, EmptySampleLoadsAndPlaysSilence)
+{
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    const uint32_t sample = loadsample(mixer, "empty.xwav");
+    ASSERT_NE(sample, 0u);
+    mixer.sampleplay(sample);
+    mixer.sampleplay(sample);
+    EXPECT_EQ(peak(render16(mixer, 100)), 0);
+    mixer.samplefree(sample);
+}
+
+TEST(Mixer, OutputRateStaysWithinTheSampleRates)
+{
+    for (int32_t r : {-44100, 0, 3999, 4000, 192000, 192001}) {
+        MixerDevice mixer;
+        EXPECT_EQ(mixer.init(AudioDevice::nosounddevice, r, 0), r >= 4000 && r <= 192000) << r;
+    }
+}
+
+TEST(Mixer, SampleLoadsFromPast4GB)
+{
+    // A sparse file: the wave lies where a 32-bit offset cannot reach.
+    const std::vector<uint8_t> wave = makewave(22050, 1, quarter, 2205);
+    const int64_t offset = (5ll << 30) + 3;
+    const std::string file = writescratch("far-mus.dat", {});
+    std::filesystem::resize_file(file, uintmax_t(offset));
+    std::ofstream(file, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
+
+    MixerDevice mixer;
+    ASSERT_TRUE(mixer.init(AudioDevice::defaultdevice, rate, 0));
+    const uint32_t sample = mixer.sampleload(file, offset, int32_t(wave.size()), 1, 0);
+    std::filesystem::remove(file);
+    ASSERT_NE(sample, 0u);
+    mixer.sampleplay(sample);
+    EXPECT_NEAR(render16(mixer, 10)[0], quarter, near);
 }
 
 TEST_F(MixerTest, StopPausesAndStartResumes)

@@ -37,14 +37,14 @@ public:
         record("setvolume(" + std::to_string(v) + ")");
     }
     int32_t getvolume() override { return volume; }
-    uint32_t musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags) override
+    uint32_t musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags) override
     {
         record("musicload(" + entry(file, offset, length) + "," + std::to_string(flags) + ")");
         return rejectloads ? 0 : ++lasthandle;
     }
     void musicplay(uint32_t h) override { record("musicplay(" + std::to_string(h) + ")"); }
     void musicfree(uint32_t h) override { record("musicfree(" + std::to_string(h) + ")"); }
-    uint32_t sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+    uint32_t sampleload(const std::string& file, int64_t offset, int32_t length, int32_t maxplaybacks,
                         uint32_t flags) override
     {
         record("sampleload(" + entry(file, offset, length) + "," + std::to_string(maxplaybacks) + "," +
@@ -57,11 +57,12 @@ public:
 
 private:
     void record(std::string call) { calls.push_back(std::move(call)); }
-    static std::string entry(const std::string& file, int32_t offset, int32_t length)
+    static std::string entry(const std::string& file, int64_t offset, int32_t length)
     {
         if (file != musdata->filename()) return "wrong file " + file;
         for (const tmirvodatafile& e : musdata->entries()) {
-            int32_t at = 0, size = 0;
+            int64_t at = 0;
+            int32_t size = 0;
             if (musdata->findentry(e.name, at, size) && at == offset && size == length) return e.name;
         }
         return "wrong range";

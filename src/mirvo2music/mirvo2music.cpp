@@ -9,7 +9,7 @@
 namespace {
 constexpr int32_t mostplaybacks = 65535;
 
-bool findmusentry(const std::string& name, int32_t& offset, int32_t& size)
+bool findmusentry(const std::string& name, int64_t& offset, int32_t& size)
 {
     return musdata && musdata->findentry(name, offset, size);
 }
@@ -52,7 +52,8 @@ void tmusicplayer::musicplay(const std::string& name)
         playing = "@stop";
         return;
     }
-    int32_t offset = 0, size = 0;
+    int64_t offset = 0;
+    int32_t size = 0;
     if (findmusentry(name, offset, size))
         modulehandle = device.musicload(musdata->filename(), offset, size, AudioDevice::flagloop);
     if (playing == "@stop") device.start();
@@ -82,7 +83,8 @@ void tmusicplayer::sampleplay(const std::string& name)
             device.samplestop(samplehandle);
             device.samplefree(samplehandle);
         }
-        int32_t offset = 0, size = 0;
+        int64_t offset = 0;
+        int32_t size = 0;
         samplehandle = 0;
         if (findmusentry(name, offset, size))
             samplehandle = device.sampleload(musdata->filename(), offset, size, mostplaybacks, 0);

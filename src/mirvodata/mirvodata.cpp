@@ -1,19 +1,36 @@
 #include "mirvodata/mirvodata.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 // The signature is ignored on reading; our writer puts the disk's name there.
 const char signature[6] = {'M', 'I', 'R', 'V', 'O', '2'};
+constexpr int64_t headerbytes = 10;
+constexpr int64_t recordbytes = 12; // a record without its name
 
 [[noreturn]] void damaged(const std::string& filename, const std::string& what)
 {
-    throw ArchiveError("Archive \"" + filename + "\" is damaged: " + what);
+    throw ArchiveError("Archive \"" + printablename(filename) + "\" is damaged: " + what);
 }
 
-int32_t getint(const unsigned char* p)
+[[noreturn]] void cannotopen(const std::string& filename, const std::string& why)
+{
+    throw ArchiveError("Cannot open file \"" + printablename(filename) + "\": " + why);
+}
+
+std::string toolarge() { return "directory is larger than " + std::to_string(maxdirectorybytes >> 20) + " MB"; }
+
+std::string entryname(const tmirvodatafile& e) { return "entry \"" + printablename(e.name) + "\""; }
+
+int32_t getint(const uint8_t* p)
 {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
@@ -23,61 +40,140 @@ void putint(std::vector<uint8_t>& out, int32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
 }
 
-std::ifstream openarchive(const std::string& filename)
+// How many bytes at s[i] form one printable character: 1 for printable ASCII,
+// 2 to 4 for a well-formed UTF-8 sequence of a character from U+00A0 on (the
+// C1 controls below it include the 8-bit escape), 0 for anything else.
+size_t printablesequence(std::string_view s, size_t i)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(filename, ec))
-        throw ArchiveError("Cannot open file \"" + filename + "\": it is a folder");
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) throw ArchiveError("Cannot open file \"" + filename + "\": " + std::strerror(errno));
-    return in;
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7f) return 1;
+    size_t length;
+    uint32_t code, least;
+    if (c >= 0xc2 && c <= 0xdf) length = 2, code = c & 0x1f, least = 0xa0;
+    else if (c >= 0xe0 && c <= 0xef) length = 3, code = c & 0x0f, least = 0x800;
+    else if (c >= 0xf0 && c <= 0xf4) length = 4, code = c & 0x07, least = 0x10000;
+    else return 0;
+    if (s.size() - i < length) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xc0) != 0x80) return 0;
+        code = code << 6 | (d & 0x3f);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
 }
+
+// Hands out the header and the directory front to back, reading the file in
+// blocks; refuses to go past `limit` (the end of the file, or where the
+// directory would grow too large).
+class DirectoryCursor {
+public:
+    DirectoryCursor(const ArchiveReader& read, int64_t filesize, const std::string& filename)
+        : read(read), filesize(filesize), filename(filename), block(blocksize)
+    {
+    }
+
+    int64_t position() const { return pos; }
+
+    int32_t takeint(const char* what)
+    {
+        uint8_t bytes[4];
+        take(bytes, 4, what);
+        return getint(bytes);
+    }
+
+    void take(uint8_t* to, size_t n, const char* what)
+    {
+        if (int64_t(n) > filesize - pos) damaged(filename, what);
+        if (int64_t(n) > headerbytes + maxdirectorybytes - pos) damaged(filename, toolarge());
+        while (n > 0) {
+            if (pos < blockstart || pos >= blockstart + int64_t(blockfill)) fill();
+            const size_t at = size_t(pos - blockstart);
+            const size_t k = std::min(n, blockfill - at);
+            std::memcpy(to, block.data() + at, k);
+            to += k;
+            n -= k;
+            pos += int64_t(k);
+        }
+    }
+
+private:
+    static constexpr size_t blocksize = 4096; // read-ahead past the directory is at most this
+
+    void fill()
+    {
+        const size_t want = size_t(std::min<int64_t>(int64_t(blocksize), filesize - pos));
+        blockstart = pos;
+        blockfill = read(pos, block.data(), want);
+        if (blockfill == 0) damaged(filename, "cannot be read");
+    }
+
+    const ArchiveReader& read;
+    const int64_t filesize;
+    const std::string& filename;
+    std::vector<uint8_t> block;
+    int64_t blockstart = 0;
+    size_t blockfill = 0;
+    int64_t pos = 0;
+};
 
 } // namespace
 
-std::vector<tmirvodatafile> readdirectory(std::istream& in, const std::string& filename, int32_t& datastart)
+std::string printablename(std::string_view name)
 {
-    in.seekg(0, std::ios::end);
-    const long long filesize = in.tellg();
-    in.seekg(0);
-    if (filesize < 0) damaged(filename, "cannot be read");
-    std::vector<unsigned char> file(size_t(filesize > 0 ? filesize : 0));
-    // Only the directory is needed, but it may run to the end: read at most what
-    // the file holds and walk it in memory.
-    in.read(reinterpret_cast<char*>(file.data()), std::streamsize(file.size()));
-    if (in.gcount() != std::streamsize(file.size())) damaged(filename, "cannot be read");
-    in.clear();
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        if (size_t n = printablesequence(name, i)) {
+            out.append(name.substr(i, n));
+            i += n;
+        } else {
+            const unsigned char c = static_cast<unsigned char>(name[i++]);
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
-    size_t pos = 0;
-    auto need = [&](size_t n, const char* what) {
-        if (file.size() - pos < n) damaged(filename, what);
-    };
-    need(10, "shorter than its header");
-    pos = 6;
-    int32_t count = getint(&file[pos]);
-    pos += 4;
+std::vector<tmirvodatafile> readdirectory(const ArchiveReader& read, int64_t filesize, const std::string& filename,
+                                          int64_t& datastart)
+{
+    DirectoryCursor cursor(read, filesize, filename);
+    uint8_t header[6];
+    cursor.take(header, sizeof header, "shorter than its header");
+    const int32_t count = cursor.takeint("shorter than its header");
 
     std::vector<tmirvodatafile> directory;
+    if (count > 0) {
+        // Every record takes 12 bytes at least: a count the file or the size
+        // limit cannot hold is refused before anything is kept for it.
+        if (count > (filesize - headerbytes) / recordbytes) damaged(filename, "directory runs past the end of the file");
+        if (count > maxdirectorybytes / recordbytes) damaged(filename, toolarge());
+        directory.reserve(size_t(count));
+    }
     for (int32_t i = 0; i < count; ++i) {
-        need(4, "directory runs past the end of the file");
-        const int32_t n = getint(&file[pos]);
-        pos += 4;
+        const char* pastend = "directory runs past the end of the file";
+        const int32_t n = cursor.takeint(pastend);
         if (n < 0) damaged(filename, "negative name length in record " + std::to_string(i));
-        need(size_t(n) + 8, "directory runs past the end of the file");
         tmirvodatafile entry;
-        entry.name.assign(reinterpret_cast<const char*>(&file[pos]), size_t(n));
-        pos += size_t(n);
-        entry.offset = getint(&file[pos]);
-        entry.size = getint(&file[pos + 4]);
-        pos += 8;
+        // Checked against the file and the size limit before the name is made.
+        if (n > filesize - cursor.position()) damaged(filename, pastend);
+        if (n > headerbytes + maxdirectorybytes - cursor.position()) damaged(filename, toolarge());
+        entry.name.resize(size_t(n));
+        cursor.take(reinterpret_cast<uint8_t*>(entry.name.data()), size_t(n), pastend);
+        entry.offset = cursor.takeint(pastend);
+        entry.size = cursor.takeint(pastend);
         directory.push_back(std::move(entry));
     }
-    datastart = int32_t(pos);
+    datastart = cursor.position();
 
     for (const tmirvodatafile& e : directory) {
-        const long long start = (long long)datastart + e.offset;
-        if (e.offset < 0 || e.size < 0 || start + e.size > filesize)
-            damaged(filename, "entry \"" + e.name + "\" runs past the end of the file");
+        if (e.offset < 0) damaged(filename, entryname(e) + " has a negative offset");
+        if (e.size < 0) damaged(filename, entryname(e) + " has a negative size");
+        if (datastart + e.offset + e.size > filesize) damaged(filename, entryname(e) + " runs past the end of the file");
     }
     return directory;
 }
@@ -89,30 +185,69 @@ const tmirvodatafile* findrecord(const std::vector<tmirvodatafile>& directory, s
     return nullptr;
 }
 
-tmirvodata::tmirvodata(const std::string& filename) : archivefile(openarchive(filename))
+ArchiveFile::ArchiveFile(const std::string& name) : filename(name)
 {
-    directory = readdirectory(archivefile, filename, datastart);
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting
+    // for a writer; it changes nothing for a regular file.
+    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) cannotopen(name, std::strerror(errno));
+    struct stat info {};
+    std::string fault;
+    if (::fstat(fd, &info) != 0) fault = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode)) fault = "it is a folder";
+    else if (!S_ISREG(info.st_mode)) fault = "it is not a regular file";
+    if (!fault.empty()) {
+        ::close(fd);
+        cannotopen(name, fault);
+    }
+    filesize = int64_t(info.st_size);
+}
+
+ArchiveFile::~ArchiveFile() { ::close(fd); }
+
+size_t ArchiveFile::readat(int64_t pos, uint8_t* to, size_t n) const
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, to + done, n - done, off_t(pos + int64_t(done)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+std::vector<tmirvodatafile> ArchiveFile::readdirectory(int64_t& datastart) const
+{
+    return ::readdirectory([this](int64_t pos, uint8_t* to, size_t n) { return readat(pos, to, n); }, filesize,
+                           filename, datastart);
+}
+
+tmirvodata::tmirvodata(const std::string& filename) : archivefile(filename)
+{
+    directory = archivefile.readdirectory(datastart);
 }
 
 std::optional<std::vector<uint8_t>> tmirvodata::find(std::string_view name)
 {
     const tmirvodatafile* e = findrecord(directory, name);
     if (!e) return std::nullopt;
-    std::vector<uint8_t> bytes(size_t(e->size));
-    archivefile.clear();
-    archivefile.seekg((long long)datastart + e->offset);
-    archivefile.read(reinterpret_cast<char*>(bytes.data()), e->size);
-    if (archivefile.gcount() != e->size) return std::nullopt;
-    return bytes;
+    try {
+        std::vector<uint8_t> bytes(size_t(e->size));
+        // Fewer bytes than the directory promised: the file shrank since it was opened.
+        if (archivefile.readat(datastart + e->offset, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // an entry too large to hold is a missing asset
+    }
 }
 
 tmirvoindexdata::tmirvoindexdata(const std::string& filename) : file(filename)
 {
-    std::ifstream in = openarchive(filename);
-    directory = readdirectory(in, filename, datastart);
+    directory = ArchiveFile(filename).readdirectory(datastart);
 }
 
-bool tmirvoindexdata::findentry(std::string_view name, int32_t& offset, int32_t& size) const
+bool tmirvoindexdata::findentry(std::string_view name, int64_t& offset, int32_t& size) const
 {
     const tmirvodatafile* e = findrecord(directory, name);
     if (!e) return false;
@@ -121,17 +256,37 @@ bool tmirvoindexdata::findentry(std::string_view name, int32_t& offset, int32_t&
     return true;
 }
 
+bool tmirvoindexdata::findentry(std::string_view name, int32_t& offset, int32_t& size) const
+{
+    int64_t at = 0;
+    int32_t length = 0;
+    if (!findentry(name, at, length) || at > INT32_MAX) return false;
+    offset = int32_t(at);
+    size = length;
+    return true;
+}
+
 std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries)
 {
+    int64_t directorybytes = 0, databytes = 0;
+    for (const ArchiveEntry& e : entries) {
+        directorybytes += recordbytes + int64_t(e.name.size());
+        if (directorybytes > maxdirectorybytes)
+            throw ArchiveError("Archive " + toolarge() + " at entry \"" + printablename(e.name) + "\"");
+        if (databytes > INT32_MAX || e.bytes.size() > size_t(INT32_MAX))
+            throw ArchiveError("Entry \"" + printablename(e.name) + "\" lies past the 2 GB an archive can address");
+        databytes += int64_t(e.bytes.size());
+    }
     std::vector<uint8_t> out(signature, signature + 6);
+    out.reserve(size_t(headerbytes + directorybytes + databytes));
     putint(out, int32_t(entries.size()));
-    int32_t offset = 0;
+    int64_t offset = 0; // checked above to fit 32 bits wherever it is written
     for (const ArchiveEntry& e : entries) {
         putint(out, int32_t(e.name.size()));
         out.insert(out.end(), e.name.begin(), e.name.end());
-        putint(out, offset);
+        putint(out, int32_t(offset));
         putint(out, int32_t(e.bytes.size()));
-        offset += int32_t(e.bytes.size());
+        offset += int64_t(e.bytes.size());
     }
     for (const ArchiveEntry& e : entries) out.insert(out.end(), e.bytes.begin(), e.bytes.end());
     return out;

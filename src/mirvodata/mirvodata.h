@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +11,10 @@
 // directory records (name length, name, offset, size; little-endian, signed),
 // then the data area. Offsets count from the data area; the first record of
 // a name wins; names match case-sensitively.
+//
+// Opening an archive reads its directory only; an entry's bytes are read when
+// it is asked for. Positions in the file are 64-bit: the data area may start
+// past 2 GB and an entry's 32-bit offset counts from there.
 
 struct tmirvodatafile {
     std::string name;
@@ -23,13 +27,48 @@ struct ArchiveError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads and checks the directory of an archive file: every record and every
-// entry's bytes must lie inside the file. Sets datastart. Throws ArchiveError
+// The directory may take at most this many bytes: the disk's archives hold
+// tens of entries, and a damaged count must not make the reader walk or
+// keep gigabytes.
+constexpr int64_t maxdirectorybytes = 16 << 20;
+
+// A name from an archive or a file name as it may be shown on a terminal or in
+// a message: control characters, DEL and bytes that are not UTF-8 become \xNN,
+// so no name can send escape sequences. Printable text passes unchanged.
+std::string printablename(std::string_view name);
+
+// Reads up to n bytes at position pos of an archive into `to`; gives how many it read.
+using ArchiveReader = std::function<size_t(int64_t pos, uint8_t* to, size_t n)>;
+
+// Reads and checks the directory of an archive of `filesize` bytes: every
+// record and every entry's bytes must lie inside the file. Reads the header
+// and the directory, never the data area. Sets datastart. Throws ArchiveError
 // naming the file and the fault.
-std::vector<tmirvodatafile> readdirectory(std::istream& in, const std::string& filename, int32_t& datastart);
+std::vector<tmirvodatafile> readdirectory(const ArchiveReader& read, int64_t filesize, const std::string& filename,
+                                          int64_t& datastart);
 
 // Looks a name up: the first record that matches wins; nullptr when absent.
 const tmirvodatafile* findrecord(const std::vector<tmirvodatafile>& directory, std::string_view name);
+
+// An archive file open for reading. Only a regular file is taken: a FIFO or a
+// device in an archive's place would block the start or never end, and a
+// folder has no bytes. Throws ArchiveError naming the file.
+class ArchiveFile {
+public:
+    explicit ArchiveFile(const std::string& filename);
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    int64_t size() const { return filesize; }
+    size_t readat(int64_t pos, uint8_t* to, size_t n) const;
+    std::vector<tmirvodatafile> readdirectory(int64_t& datastart) const;
+
+private:
+    std::string filename;
+    int fd = -1;
+    int64_t filesize = 0;
+};
 
 // "gfx.dat" and "doc.dat": keeps the file open and hands out copies of entries.
 class tmirvodata {
@@ -43,9 +82,9 @@ public:
     const std::vector<tmirvodatafile>& entries() const { return directory; }
 
 private:
+    ArchiveFile archivefile;
     std::vector<tmirvodatafile> directory;
-    std::ifstream archivefile;
-    int32_t datastart = 0;
+    int64_t datastart = 0;
 };
 
 // "mus.dat": reads only the directory; the audio layer loads entries straight
@@ -56,6 +95,9 @@ public:
 
     // On success offset is the absolute position in the file; on failure both
     // outputs are left unchanged.
+    bool findentry(std::string_view name, int64_t& offset, int32_t& size) const;
+    // The same for callers that keep positions in 32 bits: an entry that
+    // starts past 2 GB is not found.
     bool findentry(std::string_view name, int32_t& offset, int32_t& size) const;
 
     const std::string& filename() const { return file; }
@@ -64,10 +106,12 @@ public:
 private:
     std::string file;
     std::vector<tmirvodatafile> directory;
-    int32_t datastart = 0;
+    int64_t datastart = 0;
 };
 
 // Writes an archive in the format above; entries are stored in the given order.
+// Throws ArchiveError when the entries do not fit the format: a data area past
+// the 32-bit offsets, or a directory the readers would refuse.
 struct ArchiveEntry {
     std::string name;
     std::vector<uint8_t> bytes;

@@ -1,27 +1,24 @@
 #include "platform/audio_mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <libopenmpt/libopenmpt.hpp>
 #include <ostream>
 #include <streambuf>
 
+#include "mirvo2music/wave.h"
+#include "mirvodata/mirvodata.h"
+
 namespace {
 
-// The bytes [offset, offset + length) of a file; empty when they cannot all be read.
-std::vector<uint8_t> readrange(const std::string& file, int32_t offset, int32_t length)
+// The bytes [offset, offset + length) of a regular file; empty when they
+// cannot all be read. Throws ArchiveError when the file cannot be opened.
+std::vector<uint8_t> readrange(const std::string& file, int64_t offset, int32_t length)
 {
-    std::error_code error;
-    auto filesize = std::filesystem::file_size(file, error);
-    if (error || offset < 0 || length <= 0 || uintmax_t(offset) + uintmax_t(length) > filesize) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.seekg(offset)) return {};
+    const ArchiveFile in(file);
+    if (offset < 0 || length <= 0 || offset > in.size() - length) return {};
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return {};
+    if (in.readat(offset, bytes.data(), bytes.size()) != bytes.size()) return {};
     return bytes;
 }
 
@@ -32,33 +29,6 @@ struct NullBuffer : std::streambuf {
 NullBuffer nullbuffer;
 std::ostream nolog(&nullbuffer);
 
-// A RIFF WAVE in memory as float frames at the given rate and channel count,
-// through SDL's converter; empty when SDL cannot read it.
-std::vector<float> decodewave(const std::vector<uint8_t>& bytes, int32_t freq, int channels)
-{
-    SDL_AudioSpec wave;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wave, &data, &length)) return {};
-    std::vector<float> frames;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_F32SYS, Uint8(channels), freq) >= 0) {
-        std::vector<uint8_t> work(size_t(length) * size_t(cvt.len_mult));
-        std::memcpy(work.data(), data, length);
-        cvt.buf = work.data();
-        cvt.len = int(length);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-            size_t count = size_t(cvt.len_cvt) / sizeof(float);
-            count -= count % size_t(channels);
-            frames.resize(count);
-            std::memcpy(frames.data(), work.data(), count * sizeof(float));
-        }
-    }
-    SDL_FreeWAV(data);
-    return frames;
-}
-
 } // namespace
 
 MixerDevice::MixerDevice() = default;
@@ -67,7 +37,9 @@ MixerDevice::~MixerDevice() = default;
 bool MixerDevice::init(int /*device*/, int32_t rate, uint32_t flags)
 {
     std::lock_guard guard(lock);
-    if (ready || rate <= 0) return false;
+    // Rates a sample may have are the rates the output may have: converting
+    // between them stays bounded.
+    if (ready || rate < minwaverate || rate > maxwaverate) return false;
     freq = rate;
     outchannels = (flags & flagmono) ? 1 : 2;
     eightbit = (flags & flag8bits) != 0;
@@ -128,18 +100,20 @@ uint32_t MixerDevice::nexthandle()
     return lasthandle;
 }
 
-uint32_t MixerDevice::musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags)
+uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags)
 {
     if (!ready) return 0;
-    std::vector<uint8_t> bytes = readrange(file, offset, length);
-    if (bytes.empty()) return 0;
     auto module = std::make_unique<Module>();
+    // Whatever the file holds, a module that cannot be read is a 0 handle:
+    // libopenmpt throws on bad data and on memory it cannot get.
     try {
+        std::vector<uint8_t> bytes = readrange(file, offset, length);
+        if (bytes.empty()) return 0;
         module->decoder = std::make_unique<openmpt::module>(bytes, nolog);
+        module->decoder->set_repeat_count((flags & flagloop) ? -1 : 0);
     } catch (const std::exception&) {
         return 0;
     }
-    module->decoder->set_repeat_count((flags & flagloop) ? -1 : 0);
     std::lock_guard guard(lock);
     uint32_t handle = nexthandle();
     modules[handle] = std::move(module);
@@ -166,13 +140,18 @@ void MixerDevice::musicfree(uint32_t handle)
     // `old` is declared before the guard, so the decoder is released after the unlock.
 }
 
-uint32_t MixerDevice::sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+uint32_t MixerDevice::sampleload(const std::string& file, int64_t offset, int32_t length, int32_t maxplaybacks,
                                  uint32_t /*flags*/)
 {
     if (!ready || maxplaybacks < 1) return 0;
     auto sample = std::make_unique<Sample>();
-    sample->frames = decodewave(readrange(file, offset, length), freq, outchannels);
-    if (sample->frames.empty()) return 0;
+    try {
+        std::optional<std::vector<float>> frames = decodewave(readrange(file, offset, length), freq, outchannels);
+        if (!frames) return 0;
+        sample->frames = std::move(*frames); // may be empty: a silent sample
+    } catch (const std::exception&) {
+        return 0;
+    }
     sample->maxplaybacks = maxplaybacks;
     std::lock_guard guard(lock);
     uint32_t handle = nexthandle();
@@ -184,7 +163,7 @@ void MixerDevice::sampleplay(uint32_t handle)
 {
     std::lock_guard guard(lock);
     auto it = samples.find(handle);
-    if (it == samples.end()) return;
+    if (it == samples.end() || it->second->frames.empty()) return; // an empty sample is silence
     auto count = std::count_if(playbacks.begin(), playbacks.end(), [&](const Playback& p) { return p.handle == handle; });
     if (count >= it->second->maxplaybacks) return;
     playbacks.push_back({it->second.get(), handle, 0});

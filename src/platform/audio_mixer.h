@@ -11,10 +11,12 @@ namespace openmpt {
 class module;
 }
 
-// The audio output without a device: modules through libopenmpt, any number
-// of overlapping sample playbacks and the master volume, mixed into memory in
-// the output format asked for at init (unsigned 8-bit or signed 16-bit native
-// endian, mono or interleaved stereo). The SDL device calls render() from its
+// The audio output without a device: modules through libopenmpt, samples
+// through our own wave decoder (any number of overlapping playbacks) and the
+// master volume, mixed into memory in the output format asked for at init
+// (4,000 to 192,000 Hz; unsigned 8-bit or signed 16-bit native endian, mono
+// or interleaved stereo). A module or sample that cannot be decoded, for
+// whatever reason, gives handle 0. The SDL device calls render() from its
 // audio thread; tests and the scenario runner call it directly.
 //
 // Loading and decoding happen outside the lock; the calling thread holds it
@@ -30,10 +32,10 @@ public:
     void stop() override;
     void setvolume(int32_t volume) override;
     int32_t getvolume() override;
-    uint32_t musicload(const std::string& file, int32_t offset, int32_t length, uint32_t flags) override;
+    uint32_t musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags) override;
     void musicplay(uint32_t module) override;
     void musicfree(uint32_t module) override;
-    uint32_t sampleload(const std::string& file, int32_t offset, int32_t length, int32_t maxplaybacks,
+    uint32_t sampleload(const std::string& file, int64_t offset, int32_t length, int32_t maxplaybacks,
                         uint32_t flags) override;
     void sampleplay(uint32_t sample) override;
     void samplestop(uint32_t sample) override;

@@ -21,16 +21,13 @@ int usage()
     return 2;
 }
 
+// Names are printed escaped: a crafted archive must not drive the terminal.
 int list(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "mkdat: cannot open \"" << path << "\"\n";
-        return 1;
-    }
-    int32_t datastart = 0;
-    for (const tmirvodatafile& e : readdirectory(in, path, datastart))
-        std::cout << e.name << '\t' << (datastart + e.offset) << '\t' << e.size << '\n';
+    const ArchiveFile file(path);
+    int64_t datastart = 0;
+    for (const tmirvodatafile& e : file.readdirectory(datastart))
+        std::cout << printablename(e.name) << '\t' << (datastart + e.offset) << '\t' << e.size << '\n';
     return 0;
 }
 
@@ -61,12 +58,18 @@ int pack(int argc, char** argv)
     for (const fs::path& p : collect(argc, argv)) {
         const std::string name = p.filename().string();
         if (!names.insert(name).second) {
-            std::cerr << "mkdat: duplicate entry name \"" << name << "\" (" << p.string() << ")\n";
+            std::cerr << "mkdat: duplicate entry name \"" << printablename(name) << "\" ("
+                      << printablename(p.string()) << ")\n";
+            return 1;
+        }
+        // A FIFO or a device would block the packing or never end.
+        if (fs::exists(p) && !fs::is_regular_file(p)) {
+            std::cerr << "mkdat: \"" << printablename(p.string()) << "\" is not a regular file\n";
             return 1;
         }
         std::ifstream in(p, std::ios::binary);
         if (!in) {
-            std::cerr << "mkdat: cannot read \"" << p.string() << "\"\n";
+            std::cerr << "mkdat: cannot read \"" << printablename(p.string()) << "\"\n";
             return 1;
         }
         entries.push_back({name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
@@ -78,7 +81,7 @@ int pack(int argc, char** argv)
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
         if (!f.flush()) {
-            std::cerr << "mkdat: cannot write \"" << temp << "\"\n";
+            std::cerr << "mkdat: cannot write \"" << printablename(temp) << "\"\n";
             return 1;
         }
     }
@@ -95,7 +98,8 @@ int main(int argc, char** argv)
         if (argc < 2 || argv[1][0] == '-') return usage();
         return pack(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "mkdat: " << e.what() << '\n';
+        // Our own messages are escaped already; the library's may hold a raw path.
+        std::cerr << "mkdat: " << printablename(e.what()) << '\n';
         return 1;
     }
 }
