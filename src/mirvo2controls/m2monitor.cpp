@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -188,16 +189,23 @@ void tm2monitor::paintpattern(Bitmap& target)
     }
     uint32_t urow = uint32_t(-(r0 - 100)) * uint32_t(dv);
     uint32_t vrow = uint32_t(r0 - spinangle % 256) * uint32_t(du);
-    const uint8_t colours[2][3] = {{backcolor.b, backcolor.g, backcolor.r}, {drawcolor.b, drawcolor.g, drawcolor.r}};
+    // Pixels go out four bytes at a time; in a 24-bit row the fourth byte is
+    // the next pixel's first, written again right after. The row's last
+    // pixel gets its own bytes only.
+    const uint8_t colours[2][4] = {{backcolor.b, backcolor.g, backcolor.r, 0},
+                                   {drawcolor.b, drawcolor.g, drawcolor.r, 0}};
     const uint8_t* mask = iconmask.data();
+    const int32_t bpp = target.bytesperpixel;
+    const int32_t last = columns - 1;
     for (int32_t r = r0; r <= r1; ++r) {
         uint8_t* d = target.at(rect.left + j0, rect.top + r);
-        for (int32_t j = 0; j < columns; ++j, d += target.bytesperpixel) {
+        auto texel = [&](int32_t j) {
             const uint32_t tx = ((cu[j] + urow) >> 8) & 31;
             const uint32_t ty = ((cv[j] + vrow) >> 8) & 31;
-            const uint8_t* c = colours[mask[ty * 32 + tx]];
-            d[0] = c[0], d[1] = c[1], d[2] = c[2];
-        }
+            return mask[ty * 32 + tx];
+        };
+        for (int32_t j = 0; j < last; ++j, d += bpp) std::memcpy(d, colours[texel(j)], 4);
+        std::memcpy(d, colours[texel(last)], size_t(bpp));
         urow -= uint32_t(dv);
         vrow += uint32_t(du);
     }
