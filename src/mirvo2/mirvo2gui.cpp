@@ -1,10 +1,14 @@
 #include "mirvo2/mirvo2gui.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "mirvo2share/clock.h"
 #include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/rounding.h"
 #include "mirvo2music/audiodevice.h"
+#include "mirvo2controls/m2textview.h"
 
 namespace {
 constexpr uint32_t windowfontcolor = 15049626;
@@ -153,7 +157,7 @@ void TForm1::ticktransition()
 void TForm1::tickmain()
 {
     services.window->showsystemcursor(false);
-    keytick = now();
+    repeatheldkeys();
     controls->update(elapsed);
     tframe frame = frames.frame();
     controls->paint(frame);
@@ -162,6 +166,32 @@ void TForm1::tickmain()
     frames.flushdirtyrects(services.window->surface());
     pointer.erasecursor(frame);
     pointer.eraselens(frame);
+}
+
+// A held arrow key scrolls a pixel for every whole 10 ms since the last tick;
+// a held entry key steps once 400 ms have gathered. One key acts, the first
+// held of text down, text up, previous, next.
+void TForm1::repeatheldkeys()
+{
+    const uint32_t t = now();
+    const int32_t d = int32_t(t - keytick);
+    const int32_t steps = d / 10, entrysteps = d / 400;
+    if (keystate[0]) {
+        if (steps > 0) scrolltext(-steps), keytick = t;
+    } else if (keystate[1]) {
+        if (steps > 0) scrolltext(steps), keytick = t;
+    } else if (keystate[4]) {
+        if (entrysteps > 0) changeart(-1), keytick = t;
+    } else if (keystate[5]) {
+        if (entrysteps > 0) changeart(1), keytick = t;
+    } else {
+        keytick = t;
+    }
+}
+
+void TForm1::scrolltext(int32_t delta)
+{
+    if (auto* textview = controls->find<tm2textview>("btextview")) textview->scrollby(delta);
 }
 
 void TForm1::tickclosingsetup()
@@ -241,10 +271,9 @@ void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)
     }
 }
 
-// The wheel scrolls the document in every phase; the main screen has no text
-// view yet, so there is nothing to scroll.
-void TForm1::FormMouseWheelDown() {}
-void TForm1::FormMouseWheelUp() {}
+// The wheel scrolls the document in every phase, 20 pixels a notch.
+void TForm1::FormMouseWheelDown() { scrolltext(-20); }
+void TForm1::FormMouseWheelUp() { scrolltext(20); }
 
 namespace {
 // The held-key entry of a key, or -1: 0 text down, 1 text up, 4 previous, 5 next.
@@ -260,11 +289,21 @@ int keyentry(uint16_t key)
 }
 } // namespace
 
+// Entry keys step at once; the keyboard's own repeat gives no extra steps,
+// since the entry is already held. The frame handler repeats held keys.
 void TForm1::FormKeyDown(uint16_t key)
 {
     if (key == vkescape) close();
-    if (int entry = keyentry(key); entry >= 0) keystate[entry] = true;
+    const int entry = keyentry(key);
+    if (entry < 0) return;
+    if (entry == 4 && !keystate[4]) changeart(-1);
+    if (entry == 5 && !keystate[5]) changeart(1);
+    keystate[entry] = true;
 }
+
+// Keys released while another window has the focus never come back up here:
+// forget them all, or the text would scroll on by itself.
+void TForm1::FormDeactivate() { std::fill(std::begin(keystate), std::end(keystate), false); }
 
 void TForm1::FormKeyUp(uint16_t key)
 {

@@ -17,6 +17,7 @@ class Clock;
 class SettingsFile;
 class SetupDialog;
 struct tskinbutton;
+class tm2listitem;
 
 // Everything the main window gets from its host (the real program, the
 // scenario runner or a test): the seams to the outside world.
@@ -65,6 +66,8 @@ public:
     void FormMouseWheelUp();
     void FormKeyDown(uint16_t key);
     void FormKeyUp(uint16_t key);
+    // The window lost the keyboard focus.
+    void FormDeactivate();
 
     // Settings store and command line.
     void loadreg();
@@ -75,6 +78,19 @@ public:
     void buildmainscreen();
     void exitonclick();
     void marychaonclick();
+    void helponclick();
+    void listonclick(tm2control* sender);
+    // One keyboard step through the round list: -1 previous entry, +1 next.
+    void changeart(int32_t n);
+    void setuponclick();
+    void musiconclick();
+    void monitoronoutit();
+    void setupcreate();
+    void setupapply();
+    void setuplistonclick();
+    void musiccreate();
+    void musicapply();
+    void musiclistonclick();
 
     tservices services;
     bool created = false; // FormCreate ran to its end
@@ -106,6 +122,10 @@ public:
 
 private:
     uint32_t now();
+    TextRenderer& text() { return *services.text; }
+    void showentry(const tm2listitem& item);
+    void repeatheldkeys();
+    void scrolltext(int32_t delta);
     void addbutton(const tskinbutton& place, tm2event onclick);
     void tickcover();
     void ticktransition();

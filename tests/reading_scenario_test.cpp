@@ -1,0 +1,166 @@
+// Reading the disk: the text view and the round list on the main screen,
+// browsed with the mouse, the wheel and the keyboard, on the disk's own
+// archives.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2roundlistview.h"
+#include "mirvo2controls/m2textview.h"
+#include "scenario.h"
+#include "test_data.h"
+
+namespace {
+
+struct ReadingFixture : ::testing::Test {
+    ReadingFixture()
+    {
+        run("set Fade 0\n");
+        scenario.start();
+        while (scenario.form().phase != 2) scenario.wait(20);
+    }
+    void run(const std::string& script)
+    {
+        std::istringstream in(script);
+        errors.str("");
+        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
+    }
+    tm2textview& textview() { return *scenario.form().controls->find<tm2textview>("btextview"); }
+    tm2roundlistview& roundlist() { return *scenario.form().controls->find<tm2roundlistview>("blistview"); }
+    tm2listview& list() { return *roundlist().listview; }
+    const std::string& shownfile() { return list().items[size_t(list().selected)].filename; }
+    // Presses and releases at (x, y), a tick after each.
+    void click(int x, int y)
+    {
+        run("press " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nrelease " + std::to_string(x) + " " +
+            std::to_string(y) + "\nwait 20\n");
+    }
+
+    TempFolder out;
+    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
+    std::ostringstream errors;
+};
+
+} // namespace
+
+TEST_F(ReadingFixture, TheThirdEntryIsShownAtStartWithItsScrollBar)
+{
+    EXPECT_EQ(list().selected, 2);
+    EXPECT_EQ(textview().docname, shownfile());
+    EXPECT_FALSE(textview().lines.empty());
+    ASSERT_TRUE(textview().hasbar);
+    // The thumb stands at the top of the bar, in the thumb colour.
+    const Rect r = skintable[0].textview;
+    EXPECT_EQ(scenario.window.screen.pixel(r.right - 6, r.top + 10), skintable[0].thumbcolor);
+}
+
+TEST_F(ReadingFixture, TheWheelAndTheArrowKeysScroll)
+{
+    run("wheel down\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, -20);
+    run("wheel up\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, 0);
+    // Two pixels a 20 ms tick while Down is held.
+    run("keydown down\nwait 200\nkeyup down\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, -20);
+    run("keydown up\nwait 100\nkeyup up\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, -10);
+}
+
+TEST_F(ReadingFixture, AKeyHeldWhenTheWindowLosesTheFocusStopsScrolling)
+{
+    run("keydown down\nwait 100\n");
+    scenario.form().FormDeactivate();
+    const int32_t y = textview().scrolly;
+    run("wait 500\n");
+    EXPECT_EQ(textview().scrolly, y);
+}
+
+TEST_F(ReadingFixture, DraggingTheTextAndTheBarScrolls)
+{
+    const Rect r = skintable[0].textview;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    run("press " + std::to_string(x) + " " + std::to_string(y) + "\nmove " + std::to_string(x) + " " +
+        std::to_string(y - 30) + "\nrelease " + std::to_string(x) + " " + std::to_string(y - 30) + "\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, -30) << "dragged up by 30: 30 pixels further in";
+
+    // A press on the bar below the thumb centres the thumb on the pointer.
+    const int barx = r.right - 6, bary = r.top + 100;
+    run("press " + std::to_string(barx) + " " + std::to_string(bary) + "\nwait 20\n");
+    EXPECT_EQ(textview().thumbpos, bary - r.top - 11);
+    const int32_t afterjump = textview().scrolly;
+    EXPECT_LT(afterjump, -30);
+    // Dragging the thumb down scrolls further.
+    run("move " + std::to_string(barx) + " " + std::to_string(bary + 40) + "\nrelease " + std::to_string(barx) + " " +
+        std::to_string(bary + 40) + "\nwait 20\n");
+    EXPECT_EQ(textview().thumbpos, bary - r.top - 11 + 40);
+    EXPECT_LT(textview().scrolly, afterjump);
+}
+
+TEST_F(ReadingFixture, RightAndLeftVisitEveryEntryWithAFileWithoutWrapping)
+{
+    std::vector<int32_t> withfile;
+    for (size_t i = 0; i < list().items.size(); ++i)
+        if (!list().items[i].filename.empty()) withfile.push_back(int32_t(i));
+    ASSERT_GE(withfile.size(), 3u);
+    // Back to the first entry with a file, then forward through all of them.
+    for (int i = 0; i < int(withfile.size()); ++i) run("keydown left\nkeyup left\nwait 20\n");
+    EXPECT_EQ(list().selected, withfile.front());
+    run("keydown left\nkeyup left\nwait 20\n");
+    EXPECT_EQ(list().selected, withfile.front()) << "no wrap-around at the start";
+    for (size_t k = 1; k < withfile.size(); ++k) {
+        run("keydown right\nkeyup right\nwait 20\n");
+        ASSERT_EQ(list().selected, withfile[k]) << "step " << k;
+        EXPECT_EQ(textview().docname, shownfile());
+    }
+    run("keydown right\nkeyup right\nwait 20\n");
+    EXPECT_EQ(list().selected, withfile.back()) << "no wrap-around at the end";
+    // The list has glided so that the selected line is in sight.
+    run("wait 1000\n");
+    const int32_t top = list().selected * list().lineheight() + list().scrolly;
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + list().lineheight(), list().viewheight());
+}
+
+TEST_F(ReadingFixture, HoldingAnEntryKeyStepsEveryFourHundredMilliseconds)
+{
+    const int32_t start = list().selected;
+    run("keydown right\nkeydown right\nkeydown right\nwait 20\n"); // the keyboard's own repeat adds nothing
+    const int32_t first = list().selected;
+    EXPECT_GT(first, start);
+    run("wait 360\n");
+    EXPECT_EQ(list().selected, first);
+    run("wait 40\nkeyup right\nwait 20\n");
+    EXPECT_GT(list().selected, first);
+}
+
+TEST_F(ReadingFixture, HelpTogglesAndBringsTheEntryBack)
+{
+    const std::string entry = textview().docname;
+    const Point help = skintable[0].buttons[3].topleft;
+    click(help.x + 10, help.y + 10);
+    EXPECT_EQ(textview().docname, "help.txt");
+    EXPECT_TRUE(scenario.form().helpshown);
+    click(help.x + 10, help.y + 10);
+    EXPECT_EQ(textview().docname, entry);
+    EXPECT_FALSE(scenario.form().helpshown);
+}
+
+TEST_F(ReadingFixture, APressOnAnEntryShowsItsDocumentAndOnTheShownOneChangesNothing)
+{
+    const Rect r = skintable[0].listview;
+    const int x = (r.left + r.right) / 2;
+    const int32_t start = list().selected;
+    int y = r.top + 8;
+    for (; y < r.bottom - 8 && list().selected == start; y += 4) click(x, y);
+    ASSERT_NE(list().selected, start) << "no press on the disk chose another entry";
+    y -= 4;
+    EXPECT_EQ(textview().docname, shownfile());
+
+    run("wheel down\nwait 20\n");
+    const int32_t scrolled = textview().scrolly;
+    click(x, y);
+    EXPECT_EQ(textview().docname, shownfile());
+    EXPECT_EQ(textview().scrolly, scrolled) << "the document shown is not loaded again";
+}
