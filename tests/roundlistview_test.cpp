@@ -6,6 +6,7 @@
 
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2gfx/rounding.h"
 #include "reading_fixtures.h"
 
 namespace {
@@ -267,27 +268,31 @@ TEST_F(RoundListTest, PaintBlendsTheDiskOverTheSkinAndRendersTheListOnlyWhenItCh
     round.paint(frame);
     EXPECT_FALSE(round.listview->redraw);
 
-    // The glow alone: the same flat picture blended again.
-    std::fill(round.lensbuffer.pixels.begin(), round.lensbuffer.pixels.end(), uint8_t(200));
+    // The glow alone: the same flat picture blended again, from the skin.
     text.calls.clear();
-    round.alpha = 96;
-    round.paint(frame);
+    for (int32_t alpha : {96, 255}) {
+        round.alpha = alpha;
+        round.paint(frame);
+        const Rect& r = round.rect;
+        for (int y = r.top - 1; y <= r.bottom + 1; ++y)
+            for (int x = r.left - 1; x <= r.right + 1; ++x) {
+                Color want{33, 33, 33};
+                if (round.inlens(x, y)) {
+                    const Color s = round.lensbuffer.pixel(round.mapx(x, y), round.mapy(x, y));
+                    want = {blendbyte(100, s.r, alpha), blendbyte(100, s.g, alpha), blendbyte(100, s.b, alpha)};
+                }
+                ASSERT_EQ(frames.backbuffer.pixel(x, y), want) << x << ',' << y << " at " << alpha;
+            }
+    }
     EXPECT_TRUE(text.calls.empty());
-    const Rect& r = round.rect;
-    for (int y = r.top - 1; y <= r.bottom + 1; ++y)
-        for (int x = r.left - 1; x <= r.right + 1; ++x) {
-            const uint8_t want = round.inlens(x, y) ? 137 : 33; // 100 + (100 * 96 >> 8)
-            ASSERT_EQ(frames.backbuffer.pixel(x, y), (Color{want, want, want})) << x << ',' << y;
-        }
+    const Color centre = frames.backbuffer.pixel(548, 194);
 
-    round.alpha = 255;
-    round.paint(frame);
-    EXPECT_EQ(frames.backbuffer.pixel(548, 194), (Color{199, 199, 199})); // from the skin, not the frame
-
-    round.listview->select(3);
+    // A new selection: the list is rendered again (the centre shows line 5,
+    // now the inverted one).
+    round.listview->select(5);
     round.paint(frame);
     EXPECT_FALSE(text.calls.empty());
-    EXPECT_NE(frames.backbuffer.pixel(548, 194), (Color{199, 199, 199}));
+    EXPECT_NE(frames.backbuffer.pixel(548, 194), centre);
 }
 
 TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)

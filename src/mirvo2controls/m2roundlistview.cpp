@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
 
 tm2roundlistview::tm2roundlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
@@ -79,6 +79,19 @@ void extend(int16_t* map, const uint8_t* mask, ptrdiff_t stride, int32_t n)
     if (last < n - 1) ramp(map, stride, last, n - 1, map[last * stride], n - 1, n - 1);
 }
 
+// lensbuffer in one colour: the first row pixel by pixel, the others copied.
+void fillsolid(Bitmap& bitmap, Color c)
+{
+    if (bitmap.empty()) return;
+    uint8_t* first = bitmap.row(0);
+    for (int x = 0; x < bitmap.width; ++x) {
+        first[3 * x] = c.b;
+        first[3 * x + 1] = c.g;
+        first[3 * x + 2] = c.r;
+    }
+    for (int y = 1; y < bitmap.height; ++y) std::memcpy(bitmap.row(y), first, size_t(bitmap.pitch()));
+}
+
 } // namespace
 
 // Each source point moves toward the centre, horizontally by the factor of
@@ -116,6 +129,21 @@ void tm2roundlistview::buildmaps()
     // control-relative coordinates mapx and mapy give outside the rectangle.
     for (int32_t x = 0; x < w; ++x) extend(&srcy[size_t(x)], &lensmask[size_t(x)], w, h);
     for (int32_t y = 0; y < h; ++y) extend(&srcx[size_t(y) * w], &lensmask[size_t(y) * w], 1, w);
+
+    spans.clear();
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = &lensmask[size_t(y) * w];
+        for (int32_t x = 0; x < w;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int32_t x0 = x;
+            while (x < w && row[x]) ++x;
+            spans.push_back({y, x0, x});
+        }
+    }
+    squeezed = Bitmap(w, h);
 }
 
 int32_t tm2roundlistview::mapx(int32_t x, int32_t y) const
@@ -189,29 +217,39 @@ void tm2roundlistview::soften()
     }
 }
 
-// Only disk pixels are written, from the skin and the flat picture; the rest
-// of the rectangle keeps what the frame holds.
+// The flat picture through the tables, disk pixels only.
+void tm2roundlistview::squeeze()
+{
+    for (const tspan& span : spans) {
+        const size_t row = size_t(span.y) * size_t(lenswidth);
+        uint8_t* d = squeezed.at(span.x0, span.y);
+        for (int32_t x = span.x0; x < span.x1; ++x, d += 3) {
+            const uint8_t* s = lensbuffer.at(srcx[row + size_t(x)], srcy[row + size_t(x)]);
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}
+
+// Only disk pixels are written, from the skin and the squeezed picture; the
+// rest of the rectangle keeps what the frame holds.
 void tm2roundlistview::blend(tframe& frame) const
 {
     Bitmap& target = frame.target;
     const Bitmap& skin = frame.background;
-    const int32_t x0 = std::max(0, -rect.left);
-    const int32_t y0 = std::max(0, -rect.top);
-    const int32_t x1 = std::min({lenswidth, target.width - rect.left, skin.width - rect.left});
-    const int32_t y1 = std::min({lensheight, target.height - rect.top, skin.height - rect.top});
     if (target.bytesperpixel != 3 || skin.bytesperpixel != 3) return; // frames are 24-bit
+    const int32_t width = std::min(target.width, skin.width), height = std::min(target.height, skin.height);
     const int32_t level = alpha;
-    for (int32_t y = y0; y < y1; ++y) {
-        const size_t row = size_t(y) * size_t(lenswidth);
-        uint8_t* d = target.at(rect.left + x0, rect.top + y);
-        const uint8_t* b = skin.at(rect.left + x0, rect.top + y);
-        for (int32_t x = x0; x < x1; ++x, d += 3, b += 3) {
-            if (!lensmask[row + size_t(x)]) continue;
-            const uint8_t* s = lensbuffer.at(srcx[row + size_t(x)], srcy[row + size_t(x)]);
-            d[0] = blendbyte(b[0], s[0], level);
-            d[1] = blendbyte(b[1], s[1], level);
-            d[2] = blendbyte(b[2], s[2], level);
-        }
+    for (const tspan& span : spans) {
+        const int32_t y = rect.top + span.y;
+        const int32_t x0 = std::max(rect.left + span.x0, 0), x1 = std::min(rect.left + span.x1, width);
+        if (y < 0 || y >= height || x0 >= x1) continue;
+        uint8_t* d = target.at(x0, y);
+        const uint8_t* b = skin.at(x0, y);
+        const uint8_t* m = squeezed.at(x0 - rect.left, span.y);
+        const int32_t n = (x1 - x0) * 3;
+        for (int32_t i = 0; i < n; ++i) d[i] = blendbyte(b[i], m[i], level);
     }
 }
 
@@ -222,10 +260,11 @@ void tm2roundlistview::paint(tframe& frame)
     // glow level alone only blends again.
     if (listview->redraw) {
         // The background is the selected line's text colour.
-        fillrect(lensbuffer, {0, 0, lensbuffer.width, lensbuffer.height}, listview->selcolor);
+        fillsolid(lensbuffer, listview->selcolor);
         tframe flat{lensbuffer, lensbuffer, nullptr};
         listview->paint(flat);
         soften();
+        squeeze();
     }
     blend(frame);
 }

@@ -45,7 +45,17 @@ private:
     void centrelines();
     void buildmaps();
     void soften();
+    void squeeze();
     void blend(tframe& frame) const;
+
+    // The disk row by row: runs of marked pixels, x1 exclusive.
+    struct tspan {
+        int32_t y, x0, x1;
+    };
+    std::vector<tspan> spans;
+    // The softened list already drawn through the tables, control-sized: a
+    // new glow level only blends it again over the skin.
+    Bitmap squeezed;
 
     TextRenderer& text;
 };

@@ -1,7 +1,6 @@
 #include "mirvo2controls/m2textview.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
@@ -211,10 +210,13 @@ void tm2textview::paint(tframe& frame)
     const int32_t x1 = std::min(rect.right - 1, bitmap.width - 1);
     const int bpp = bitmap.bytesperpixel;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        if (y >= 0 && y < bitmap.height) {
-            const uint8_t px[4] = {uint8_t(value[0] >> 16), uint8_t(value[1] >> 16), uint8_t(value[2] >> 16), 0};
-            uint8_t* d = bitmap.at(0, y);
-            for (int32_t x = x0; x <= x1; ++x) std::memcpy(d + size_t(x) * bpp, px, size_t(bpp));
+        if (y >= 0 && y < bitmap.height && x0 <= x1) {
+            uint8_t* d = bitmap.at(x0, y);
+            for (int32_t x = x0; x <= x1; ++x, d += bpp) {
+                d[0] = uint8_t(value[0] >> 16);
+                d[1] = uint8_t(value[1] >> 16);
+                d[2] = uint8_t(value[2] >> 16);
+            }
         }
         for (int k = 0; k < 3; ++k) value[k] += step[k];
     }

@@ -1,0 +1,104 @@
+// The reading controls with the disk's own documents, skin and text layer:
+// laying out a document, painting the text view, and the round list's two
+// kinds of paint (the list rendered again, or only a new glow level).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2roundlistview.h"
+#include "mirvo2controls/m2textview.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
+#include "platform/text_freetype.h"
+
+namespace {
+
+// Opened once: the archives of the build folder, the text layer, the first
+// skin's frame and the main screen's font.
+struct Reading {
+    Reading()
+    {
+        docdata = std::make_unique<tmirvodata>(MIRVO_BUILD_DIR "/doc.dat");
+        tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
+        auto skin = gfx.find(skintable[0].background);
+        if (skin) frames.initbuffers(*skin);
+        font.size = 8;
+        font.bold = true;
+        font.color = skintable[0].textcolor;
+        int32_t size = -1;
+        for (const tmirvodatafile& entry : docdata->entries())
+            if (entry.size > size) size = entry.size, longest = entry.name;
+    }
+    FreeTypeTextRenderer text;
+    tframebuffers frames;
+    Font font;
+    std::string longest;
+};
+
+Reading& reading()
+{
+    static Reading r;
+    return r;
+}
+
+void BM_LoadLongestDocument(benchmark::State& state)
+{
+    Reading& r = reading();
+    tm2textview view("btextview", skintable[0].textview, r.font, "", true, r.text);
+    for (auto _ : state) {
+        view.docname.clear(); // so the same document is taken again
+        view.loaddoc(r.longest);
+        benchmark::DoNotOptimize(view.lines.data());
+    }
+    state.SetLabel(r.longest + ", " + std::to_string(view.lines.size()) + " lines");
+}
+BENCHMARK(BM_LoadLongestDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintTextView(benchmark::State& state)
+{
+    Reading& r = reading();
+    tm2textview view("btextview", skintable[0].textview, r.font, r.longest, true, r.text);
+    view.scrollby(-100);
+    tframe frame = r.frames.frame();
+    for (auto _ : state) {
+        view.paint(frame);
+        benchmark::DoNotOptimize(r.frames.backbuffer.pixels.data());
+    }
+}
+BENCHMARK(BM_PaintTextView)->Unit(benchmark::kMicrosecond);
+
+// The list changed (a selection, a scroll step): render, soften, map.
+void BM_RoundListRender(benchmark::State& state)
+{
+    Reading& r = reading();
+    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text);
+    round.listview->select(2);
+    tframe frame = r.frames.frame();
+    for (auto _ : state) {
+        round.listview->redraw = true;
+        round.paint(frame);
+        benchmark::DoNotOptimize(r.frames.backbuffer.pixels.data());
+    }
+}
+BENCHMARK(BM_RoundListRender)->Unit(benchmark::kMicrosecond);
+
+// Only the glow changed: map and blend.
+void BM_RoundListGlow(benchmark::State& state)
+{
+    Reading& r = reading();
+    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text);
+    tframe frame = r.frames.frame();
+    round.paint(frame);
+    int32_t level = 0;
+    for (auto _ : state) {
+        round.alpha = 96 + (level++ & 127);
+        round.paint(frame);
+        benchmark::DoNotOptimize(r.frames.backbuffer.pixels.data());
+    }
+}
+BENCHMARK(BM_RoundListGlow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
