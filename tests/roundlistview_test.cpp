@@ -314,3 +314,83 @@ TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)
     tm2roundlistview missing("r", {484, 130, 611, 257}, testfont(), "missing.txt", text);
     EXPECT_NE(missing.listview->lines[0].find("File [missing.txt] doesn't exist in [DOC.DAT]!"), std::string::npos);
 }
+
+// ---- a look at the real thing ----
+
+#include <cstdlib>
+
+#include "mirvo2/skintable.h"
+#include "platform/png.h"
+#include "platform/text_freetype.h"
+
+namespace {
+
+// Part of a frame enlarged, to see single pixels.
+Bitmap zoomed(const Bitmap& from, Rect r, int factor)
+{
+    Bitmap z((r.right - r.left + 1) * factor, (r.bottom - r.top + 1) * factor);
+    for (int y = 0; y < z.height; ++y)
+        for (int x = 0; x < z.width; ++x) {
+            const uint8_t* s = from.at(r.left + x / factor, r.top + y / factor);
+            std::copy(s, s + 3, z.at(x, y));
+        }
+    return z;
+}
+
+} // namespace
+
+// Not a check: paints the reading controls with the disk's skins, documents
+// and colours into PNGs to look at (in $MIRVO_LOOK_DIR, else /tmp). Run with
+// --gtest_also_run_disabled_tests --gtest_filter='ReadingLook.*'.
+TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
+{
+    DocArchive doc(MIRVO_BUILD_DIR "/doc.dat");
+    tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
+    FreeTypeTextRenderer text;
+    const char* dir = std::getenv("MIRVO_LOOK_DIR");
+    const std::string folder = dir ? dir : "/tmp";
+    for (int n = 0; n < 2; ++n) {
+        const tskinvalues& skin = skintable[n];
+        Font font = testfont(skin.textcolor);
+        Font panelfont = testfont(skin.panellistcolor);
+        for (int shot = 0; shot < 2; ++shot) {
+            tframebuffers frames;
+            auto picture = gfx.find(skin.background);
+            ASSERT_TRUE(picture);
+            frames.initbuffers(*picture);
+            tframe frame = frames.frame();
+
+            tm2textview view("btextview", skin.textview, font, shot ? "help.txt" : "slownik.txt", true, text);
+            view.thumbcolor = skin.thumbcolor;
+            view.bartop = skin.bartop;
+            view.barbottom = skin.barbottom;
+            view.scrollby(shot ? 0 : -40);
+            view.paint(frame);
+
+            tm2roundlistview round("blistview", skin.listview, font, "lista2.txt", text);
+            round.listview->thumbcolor = round.listview->selcolor = view.thumbcolor;
+            round.listview->bartop = view.bartop;
+            round.listview->barbottom = view.barbottom;
+            round.listview->select(shot ? 9 : 2);
+            round.alpha = shot ? 96 : 255;
+            round.paint(frame);
+
+            const Rect m = skin.monitor;
+            if (shot == 0) {
+                panelfont.size = 10;
+                tm2booleanlistview setup("bsetupview", m, panelfont, "setup.txt", text);
+                setup.states = {1, 0, 1, 0, 1};
+                setup.paint(frame);
+            } else {
+                tm2listview music("bmusiclist", {m.left + 6, m.top + 27, m.right - 8, m.bottom}, panelfont, "music.txt",
+                                  text);
+                music.select(2);
+                music.paint(frame);
+            }
+            const std::string path = folder + "/reading-skin" + std::to_string(n) + "-" + std::to_string(shot) + ".png";
+            EXPECT_TRUE(savepng(frames.backbuffer, path)) << path;
+            const Rect around{skin.listview.left - 4, skin.listview.top - 4, skin.listview.right + 4, m.bottom + 4};
+            EXPECT_TRUE(savepng(zoomed(frames.backbuffer, around, 3), path.substr(0, path.size() - 4) + "-zoom.png"));
+        }
+    }
+}
