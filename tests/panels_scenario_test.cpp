@@ -1,0 +1,191 @@
+// The live parts of the main screen: the monitor showing the chosen entry,
+// and the setup and music panels that open in its place, on the disk's own
+// archives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2listview.h"
+#include "mirvo2controls/m2monitor.h"
+#include "mirvo2controls/m2roundlistview.h"
+#include "mirvo2controls/m2slider.h"
+#include "mirvo2controls/m2textview.h"
+#include "mirvo2share/mirvo2share.h"
+#include "scenario.h"
+#include "test_data.h"
+
+namespace {
+
+struct PanelFixture : ::testing::Test {
+    void start(const std::string& settings = "")
+    {
+        run("set Fade 0\n" + settings);
+        scenario.start();
+        while (scenario.form().phase != 2) scenario.wait(20);
+    }
+    void run(const std::string& script)
+    {
+        std::istringstream in(script);
+        errors.str("");
+        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
+    }
+    void click(Point p)
+    {
+        const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+        run("press " + at + "\nrelease " + at + "\nwait 20\n");
+    }
+    // The middle of a button of the first skin: 0 setup, 1 music.
+    Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
+    tm2monitor& monitor() { return *scenario.form().controls->find<tm2monitor>("bmonitor"); }
+    template <class T> T* find(const char* name) { return scenario.form().controls->find<T>(name); }
+    // The loudest sample of the next tenth of a second of output.
+    int loudness()
+    {
+        MixerDevice& mixer = scenario.sound;
+        const int frames = mixer.rate() / 10;
+        std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
+        mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
+        int most = 0;
+        for (int16_t s : out) most = std::max(most, std::abs(int(s)));
+        return most;
+    }
+
+    TempFolder out;
+    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
+    std::ostringstream errors;
+};
+
+} // namespace
+
+TEST_F(PanelFixture, TheStartEntrySlidesInAndAnotherEntrySwitchesOffLoadsAndOn)
+{
+    start();
+    tm2monitor& m = monitor();
+    const tm2listview& list = *find<tm2roundlistview>("blistview")->listview;
+    // The screen opens on the switch-on of the start entry.
+    run("wait 1500\n");
+    EXPECT_EQ(m.curitem.filename, list.items[2].filename);
+    EXPECT_EQ(m.state, tm2monitor::on);
+    const Point iconon = m.iconpos;
+
+    run("keydown right\nkeyup right\nwait 20\n");
+    EXPECT_EQ(m.state, tm2monitor::switchingoff);
+    EXPECT_EQ(m.nextitem.filename, list.items[size_t(list.selected)].filename);
+    run("wait 500\n");
+    EXPECT_NE(m.state, tm2monitor::switchingoff);
+    EXPECT_EQ(m.curitem.filename, list.items[size_t(list.selected)].filename);
+    run("wait 600\n");
+    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.iconpos, iconon);
+}
+
+TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndTogglesAtOnce)
+{
+    start("set Lupa 0\nset Rotor-zoom 1\n");
+    click(button(0));
+    EXPECT_EQ(scenario.form().panel, 1);
+    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
+    run("wait 520\n");
+    auto* list = find<tm2booleanlistview>("bsetupview");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(scenario.form().panel, 2);
+    ASSERT_GE(list->states.size(), 5u);
+    EXPECT_EQ(list->states[2], 0) << "fade off";
+    EXPECT_EQ(list->states[3], 0) << "lens off";
+    EXPECT_EQ(list->states[4], 1) << "rotor-zoom on";
+    // The marks: red for on, black for off, at the start of their lines.
+    const Rect r = list->rect;
+    const int lh = list->lineheight();
+    run("wait 40\n");
+    auto markcolour = [&](int line) {
+        for (int x = r.left; x < r.left + 12; ++x) {
+            const Color c = scenario.window.screen.pixel(x, r.top + line * lh + lh / 2);
+            if (c == Color{255, 0, 0} || c == Color{0, 0, 0}) return c;
+        }
+        return Color{1, 2, 3};
+    };
+    EXPECT_EQ(markcolour(4), (Color{255, 0, 0}));
+    EXPECT_EQ(markcolour(3), (Color{0, 0, 0}));
+
+    // A press on the lens line switches the lens on at once.
+    click({r.left + 20, r.top + 3 * lh + lh / 2});
+    EXPECT_TRUE(settings.lupa);
+    // The setup button closes the panel; the monitor comes on again.
+    click(button(0));
+    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
+    EXPECT_EQ(scenario.form().panel, 0);
+    run("wait 600\n");
+    EXPECT_EQ(monitor().state, tm2monitor::on);
+}
+
+TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
+{
+    start();
+    click(button(0));
+    run("wait 520\n");
+    ASSERT_EQ(scenario.form().panel, 2);
+    click(button(1));
+    EXPECT_EQ(scenario.form().panel, 4) << "no animation between the panels";
+    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
+    auto* list = find<tm2listview>("bmusiclist");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(find<TVolumeSlider>("bvolume"), nullptr);
+    EXPECT_EQ(list->items[size_t(list->selected)].filename, "e.xm") << "the playing module is selected";
+
+    // Press each line until a module other than the start one plays, then
+    // find the stop entry the same way.
+    const Rect r = list->rect;
+    const int lh = list->lineheight();
+    for (int line = 0; line * lh < r.bottom - r.top; ++line) {
+        click({r.left + 10, r.top + line * lh + lh / 2});
+        if (scenario.form().music.musicstate() != "e.xm") break;
+    }
+    EXPECT_NE(scenario.form().music.musicstate(), "e.xm");
+    EXPECT_EQ(scenario.form().music.musicstate(), list->items[size_t(list->selected)].filename);
+    EXPECT_GT(loudness(), 500);
+    for (int i = 0; i < 10 && scenario.form().music.musicstate() != "@stop"; ++i) {
+        run("wheel down\n"); // the panel's list does not scroll with the wheel; step with the selection
+        list->select(int32_t(list->items.size()) - 1);
+        list->onpress(list->pressowner, list);
+    }
+    EXPECT_EQ(scenario.form().music.musicstate(), "@stop");
+    EXPECT_EQ(loudness(), 0);
+
+    // The music button closes its own panel.
+    click(button(1));
+    EXPECT_EQ(scenario.form().panel, 0);
+    EXPECT_EQ(find<tm2listview>("bmusiclist"), nullptr);
+}
+
+TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
+{
+    start();
+    click(button(1));
+    run("wait 520\n");
+    auto* slider = find<TVolumeSlider>("bvolume");
+    ASSERT_NE(slider, nullptr);
+    loudness(); // past the volume ramp
+    const int full = loudness();
+    ASSERT_GT(full, 500);
+    const Rect r = slider->rect;
+    click({r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2});
+    EXPECT_LT(settings.volume, 40);
+    EXPECT_GT(settings.volume, 10);
+    EXPECT_EQ(scenario.sound.getvolume(), settings.volume);
+    loudness();
+    EXPECT_LT(loudness(), full * 6 / 10);
+}
+
+TEST_F(PanelFixture, WithoutRotorZoomTheIdleMonitorIsStillBetweenTicks)
+{
+    start("set Rotor-zoom 0\n");
+    run("wait 1200\n");
+    const Rect r = monitor().rect;
+    scenario.window.copies.clear();
+    run("wait 200\n");
+    for (const Rect& c : scenario.window.copies)
+        EXPECT_FALSE(c.left <= r.left && c.top <= r.top && c.right > r.right && c.bottom > r.bottom)
+            << "the monitor was copied again";
+}
