@@ -212,6 +212,7 @@ void TForm1::tickclosing()
         // The closing module plays at the user's volume until the fade-out,
         // whatever the fade to black left the master volume at.
         music.musicvolume(settings.volume);
+        closing.startclosing(picture("endcover.asc"), text());
         closingstage = 1;
         closingstart = stagestart = now();
         services.window->showsystemcursor(false);
@@ -233,6 +234,16 @@ void TForm1::tickclosing()
         services.audio->setvolume(roundeven((long double)level / 255 * savedvolume));
     }
     closinglevel = level;
+    closing.drawclosing(uint8_t(level), float(now() - closingstart) / 25.0f, text());
+    // Straight to the window: the frame is not used while the disk closes.
+    WindowSurface& surface = services.window->surface();
+    surface.lock();
+    const Bitmap& cover = closing.endcoverbitmap;
+    const Bitmap& strip = closing.scrollerbitmap;
+    surface.copy(cover, {0, 0, cover.width, cover.height}, endcoverplace.x, endcoverplace.y);
+    surface.copy(strip, {0, 0, strip.width, strip.height}, scrollerplace.x, scrollerplace.y);
+    surface.unlock();
+    if (phase == phaseexit) closing.endclosing();
 }
 
 void TForm1::FormMouseDown(uint8_t button, int32_t x, int32_t y)

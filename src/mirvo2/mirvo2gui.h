@@ -6,6 +6,7 @@
 
 #include "mirvo2/window.h"
 #include "mirvo2controls/m2control.h"
+#include "mirvo2gfx/closing.h"
 #include "mirvo2gfx/font.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
@@ -119,6 +120,7 @@ public:
     ttransition transition;
     tpointer pointer; // the software cursor, the lens and the pointer position
     tmusicplayer music;
+    tclosing closing; // the end cover and the credits strip
 
 private:
     uint32_t now();
