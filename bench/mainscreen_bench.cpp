@@ -57,3 +57,20 @@ void BM_MainScreenListGliding(benchmark::State& state)
 BENCHMARK(BM_MainScreenIdle);
 BENCHMARK(BM_MainScreenRotorZoomAndLens);
 BENCHMARK(BM_MainScreenListGliding);
+
+// Setting up a skin change: the table into the controls, the text laid out
+// anew, the round list's tables rebuilt, the new background decoded and the
+// screen painted into the dissolve's target.
+void BM_ChangeSkinSetUp(benchmark::State& state)
+{
+    MainScreen screen("set Rotor-zoom 0\nset Lupa 0\n");
+    TForm1& form = screen.scenario.form();
+    for (auto _ : state) {
+        form.changeskin(form.skin + 1);
+        state.PauseTiming();
+        form.transition.endtransition();
+        form.phase = 2;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChangeSkinSetUp)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "mirvo2controls/m2slider.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
 
 namespace {
 
@@ -258,4 +259,60 @@ void TForm1::musiclistonclick()
     auto* list = controls->find<tm2listview>("bmusiclist");
     if (!list || list->items.empty()) return;
     music.musicplay(list->items[size_t(list->selected)].filename);
+}
+
+// The other look of the main screen: the skin table written into the
+// controls, the new background, and a block dissolve into it.
+void TForm1::changeskin(int32_t n)
+{
+    const int32_t newskin = n % 2;
+    if (newskin == skin) return;
+    skin = newskin;
+    auto* monitor = controls->find<tm2monitor>("bmonitor");
+    // An open panel closes as its own button would; one only asked for opens
+    // after the switch-off, in the new look.
+    if (panel == 2 || panel == 4) {
+        if (panel == 2) setupapply();
+        else musicapply();
+        if (monitor) monitor->setstate(0, 1);
+        panel = 0;
+    }
+
+    const tskinvalues& look = skintable[skin];
+    for (const tskinlayer& l : skinlayers)
+        if (tm2control* layer = controls->find<tm2control>(l.name)) layer->visible = look.layersvisible;
+    auto* textview = controls->find<tm2textview>("btextview");
+    auto* roundlist = controls->find<tm2roundlistview>("blistview");
+    if (textview && roundlist) {
+        textview->rect = look.textview;
+        colourtext(*textview, *roundlist, look);
+        textview->reload();
+        roundlist->buildlens(look.listview);
+    }
+    for (const tskinbutton& place : look.buttons) {
+        if (auto* button = controls->find<tm2button>(place.name)) {
+            button->rect.left = place.topleft.x;
+            button->rect.top = place.topleft.y;
+            button->setimages(place.down, place.up);
+        }
+    }
+    if (tm2control* mary = controls->find<tm2control>(marychabutton.name)) mary->visible = look.marychavisible;
+    if (monitor) {
+        monitor->rect = look.monitor;
+        colourmonitor(*monitor, look);
+    }
+    // Without the picture the old background stays.
+    if (auto background = gfxdata->find(look.background)) drawjpeg(*background, frames.skinbuffer);
+
+    phase = phasetransition;
+    nextphase = phasemain;
+    transition.starttransition(1);
+    transition.fadefrom = frames.backbuffer;
+    frames.backbuffer = frames.skinbuffer;
+    controls->redraw = true;
+    // The whole window is refreshed by the dissolve: nothing to list.
+    tframe target{frames.backbuffer, frames.skinbuffer};
+    controls->paint(target);
+    transition.fadeto = frames.backbuffer;
+    transitionstart = now();
 }

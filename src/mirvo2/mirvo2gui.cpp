@@ -250,7 +250,12 @@ void TForm1::FormMouseDown(uint8_t button, int32_t x, int32_t y)
 {
     if (phase != phasemain) return;
     if (controls->mousedown(x, y, button)) return;
-    if (button == mbright) return;
+    // The container never gives the right button to a control: a right press
+    // anywhere on the main screen changes the skin.
+    if (button == mbright) {
+        changeskin(skin + 1);
+        return;
+    }
     if (!settings.fullscreen) {
         dragging = true;
         dragx = x;

@@ -92,6 +92,8 @@ public:
     void musiccreate();
     void musicapply();
     void musiclistonclick();
+    // Makes skin n mod 2 current, through a block dissolve.
+    void changeskin(int32_t n);
 
     tservices services;
     bool created = false; // FormCreate ran to its end

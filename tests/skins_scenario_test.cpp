@@ -1,0 +1,92 @@
+// The second look of the main screen: a right press anywhere changes the
+// skin through a block dissolve, on the disk's own archives.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2button.h"
+#include "mirvo2controls/m2monitor.h"
+#include "mirvo2controls/m2roundlistview.h"
+#include "mirvo2controls/m2textview.h"
+#include "scenario.h"
+#include "test_data.h"
+
+namespace {
+
+struct SkinFixture : ::testing::Test {
+    void start(const std::string& settings)
+    {
+        // A still screen: no turning pattern, no lens, the pointer away from
+        // every control.
+        run("set Rotor-zoom 0\nset Lupa 0\n" + settings + "move 5 5\n");
+        scenario.start();
+        while (scenario.form().phase != 2) scenario.wait(20);
+        run("wait 3000\n"); // the monitor is on and the buttons have dimmed
+    }
+    void run(const std::string& script)
+    {
+        std::istringstream in(script);
+        errors.str("");
+        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
+    }
+    template <class T> T* find(const char* name) { return scenario.form().controls->find<T>(name); }
+
+    TempFolder out;
+    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
+    std::ostringstream errors;
+};
+
+} // namespace
+
+TEST_F(SkinFixture, ARightPressDissolvesIntoTheOtherSkinAndASecondOneRestoresTheStart)
+{
+    start("set Fade 1\n");
+    const Bitmap startlook = scenario.window.screen;
+    // Right on a tick, so that the fifth tick after the press is at t = 0.1.
+    run("press 300 200 right\nrelease 300 200 right\nexpect phase 1\nwait 100\n");
+    // The first tile has moved right by 20 and down by 9.
+    EXPECT_EQ(scenario.window.screen.pixel(20, 9), startlook.pixel(0, 0));
+    EXPECT_EQ(scenario.window.screen.pixel(59, 48), startlook.pixel(39, 39));
+    run("wait 1000\nexpect phase 2\n");
+
+    const tskinvalues& look = skintable[1];
+    EXPECT_EQ(scenario.form().skin, 1);
+    EXPECT_EQ(find<tm2textview>("btextview")->rect, look.textview);
+    EXPECT_EQ(find<tm2textview>("btextview")->font.color, look.textcolor);
+    EXPECT_EQ(find<tm2roundlistview>("blistview")->rect, look.listview);
+    EXPECT_EQ(find<tm2roundlistview>("blistview")->listview->selcolor, look.thumbcolor);
+    EXPECT_EQ(find<tm2monitor>("bmonitor")->rect, look.monitor);
+    EXPECT_EQ(find<tm2monitor>("bmonitor")->backcolor, look.backcolor);
+    for (const tskinbutton& b : look.buttons) {
+        const Rect r = find<tm2button>(b.name)->rect;
+        EXPECT_EQ((Point{r.left, r.top}), b.topleft) << b.name;
+    }
+    EXPECT_FALSE(find<tm2button>("bmarycha")->visible);
+    EXPECT_TRUE(find<tm2control>("blayer1a")->visible);
+
+    run("press 300 200 right\nrelease 300 200 right\nwait 1100\nexpect phase 2\nwait 3000\n");
+    EXPECT_EQ(scenario.form().skin, 0);
+    EXPECT_TRUE(scenario.window.screen.pixels == startlook.pixels) << "the start-up look comes back exactly";
+}
+
+TEST_F(SkinFixture, TwoRightPressesWithinASecondGiveOneChange)
+{
+    start("set Fade 1\n");
+    run("press 300 200 right\nrelease 300 200 right\nwait 500\npress 300 200 right\nrelease 300 200 right\n"
+        "wait 600\nexpect phase 2\n");
+    EXPECT_EQ(scenario.form().skin, 1);
+}
+
+TEST_F(SkinFixture, ARightPressClosesTheSetupPanelAndWithoutFadeTheChangeIsInstant)
+{
+    start("set Fade 0\n");
+    const Point setup = skintable[0].buttons[0].topleft;
+    const std::string at = std::to_string(setup.x + 15) + " " + std::to_string(setup.y + 15);
+    run("press " + at + "\nrelease " + at + "\nwait 600\n");
+    ASSERT_EQ(scenario.form().panel, 2);
+    run("press 300 200 right\nrelease 300 200 right\nwait 20\nexpect phase 2\n");
+    EXPECT_EQ(scenario.form().skin, 1);
+    EXPECT_EQ(scenario.form().panel, 0);
+    EXPECT_EQ(find<tm2control>("bsetupview"), nullptr);
+}
