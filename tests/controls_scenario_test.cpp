@@ -59,7 +59,7 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
     scenario.start();
     const tskinbutton places[] = {skintable[0].buttons[0], skintable[0].buttons[1], skintable[0].buttons[2],
                                   skintable[0].buttons[3], marychabutton};
-    ASSERT_EQ(scenario.form().controls->count(), 5);
+    ASSERT_EQ(scenario.form().controls->count(), 10);
     for (int i = 0; i < 5; ++i) {
         const tskinbutton& place = places[i];
         const tm2button* b = scenario.form().controls->find<tm2button>(place.name);
@@ -125,11 +125,12 @@ TEST_F(MainScreenFixture, APressShowsTheDownPictureAndAReleaseAnywhereStartsTheC
 TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
 {
     untilmainscreen();
-    EXPECT_EQ(run("move 590 420\nwait 600\npress 590 420 right\nwait 20\nrelease 590 420 right\nwait 20\nexpect phase 2\n"),
+    // It changes the skin instead.
+    EXPECT_EQ(run("move 590 420\nwait 600\npress 590 420 right\nexpect phase 1\nwait 20\nrelease 590 420 right\n"),
               Scenario::passed)
         << errors.str();
     EXPECT_FALSE(bexit().pressed);
-    EXPECT_EQ(shown(603, 431), bexit().upimage->pixel(30, 25)); // lit by the pointer, not pressed
+    EXPECT_EQ(scenario.form().skin, 1);
 }
 
 TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)

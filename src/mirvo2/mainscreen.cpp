@@ -215,8 +215,11 @@ void TForm1::setuplistonclick()
     auto* list = controls->find<tm2booleanlistview>("bsetupview");
     if (!list || list->states.size() < 5) return;
     const std::vector<uint8_t>& s = list->states;
+    if ((s[0] != 0) != settings.fullscreen) fullscreen(s[0] != 0);
+    // The list's value even when the switch failed: it is what was asked for.
     settings.fullscreen = s[0] != 0;
     settings.alwaysontop = s[1] != 0;
+    alwaysontopApply();
     settings.fade = s[2] != 0;
     settings.lupa = s[3] != 0;
     settings.rotorzoom = s[4] != 0;

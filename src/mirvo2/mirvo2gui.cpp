@@ -33,6 +33,7 @@ std::vector<uint8_t> picture(const char* name) { return gfxdata->find(name).valu
 
 void TForm1::FormCreate()
 {
+    findmodes();
     loadreg();
     controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, 639, 479});
     phase = phasecover;
@@ -55,6 +56,7 @@ void TForm1::FormCreate()
     if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
     music.musicinit();
     music.musicplay("e.xm");
+    if (settings.fullscreen) fullscreen(true);
     starttick = now();
     created = true;
 }
@@ -80,6 +82,8 @@ bool TForm1::FormClose()
         stagestart = now();
         return false;
     case phaseexit:
+        // The desktop gets its own mode back before the window goes.
+        if (settings.fullscreen) normalscreen();
         return true;
     default:
         return false; // the cover, a transition or the set-up tick cannot be left

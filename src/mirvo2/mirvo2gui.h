@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mirvo2/display.h"
 #include "mirvo2/window.h"
 #include "mirvo2controls/m2control.h"
 #include "mirvo2gfx/closing.h"
@@ -27,6 +28,7 @@ struct tservices {
     Clock* clock = nullptr;
     AudioDevice* audio = nullptr;
     TextRenderer* text = nullptr;
+    Display* display = nullptr;           // none: the window never changes its place or mode
     SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
@@ -95,6 +97,11 @@ public:
     // Makes skin n mod 2 current, through a block dissolve.
     void changeskin(int32_t n);
 
+    // Display modes: full screen or a centred window, on top or not.
+    void fullscreen(bool flag);
+    void normalscreen();
+    void alwaysontopApply();
+
     tservices services;
     bool created = false; // FormCreate ran to its end
     bool closed = false;  // a close request was granted
@@ -123,12 +130,16 @@ public:
     tpointer pointer; // the software cursor, the lens and the pointer position
     tmusicplayer music;
     tclosing closing; // the end cover and the credits strip
+    bool fullmodeavailable = false;
+    tdisplaymode desktopmode; // found at start, restored by normalscreen
+    tdisplaymode fullmode;    // the 640 x 480 mode full screen uses
 
 private:
     uint32_t now();
     TextRenderer& text() { return *services.text; }
     void showentry(const tm2listitem& item);
     void repeatheldkeys();
+    void findmodes();
     void scrolltext(int32_t delta);
     void addbutton(const tskinbutton& place, tm2event onclick);
     void tickcover();

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "mirvo2share/geometry.h"
+
+// The display the main window sits on, as the full-screen switch sees it: its
+// modes, a change of mode, and the window's place and stacking on it.
+struct tdisplaymode {
+    int32_t bitsperpixel = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const tdisplaymode&, const tdisplaymode&) = default;
+};
+
+// Results of a change of mode.
+enum : int32_t {
+    displaychanged = 0,
+    displayrestart = 1,
+    displayfailed = -1,
+    displaybadmode = -2,
+    displaynotstored = -3,
+    displaybadflags = -4,
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The mode the desktop had when the program started.
+    virtual tdisplaymode desktopmode() = 0;
+    // The i-th mode the display offers; false past the last one.
+    virtual bool enummode(int32_t i, tdisplaymode& mode) = 0;
+    // Shows the window in that mode, full screen (or, given the desktop's own
+    // mode, on the desktop again); one of the results above.
+    virtual int32_t changemode(const tdisplaymode& mode) = 0;
+    virtual void setstayontop(bool ontop) = 0;
+    // Puts the window's client area at topleft with that size.
+    virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;
+};

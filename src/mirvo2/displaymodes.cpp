@@ -1,0 +1,88 @@
+// Running full screen or in a window, and on top of other windows.
+#include "mirvo2/mirvo2gui.h"
+#include "mirvo2share/mirvo2share.h"
+
+namespace {
+
+// The messages, written as the disk has always shown them.
+const char* const nomode = "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...";
+const char* const refused = "System nie pozwala na zmiane trybu graficznego: ";
+
+const char* reason(int32_t result)
+{
+    switch (result) {
+    case displayrestart: return "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system";
+    case displayfailed: return "B\u00a6\u00a6d podczas ustawiania trybu";
+    case displaybadmode: return "Ten tryb nie jest obs\u00a6ugiwany";
+    case displaynotstored: return "Rejestr nie zosta\u00a6 zaktualizowany";
+    case displaybadflags: return "B\u00a6\u0155dne pole dmFields";
+    default: return "Nieznany kod wyniku";
+    }
+}
+
+} // namespace
+
+// The desktop's mode, and the best 640 x 480 mode: 24 bits before 32, 32
+// before 16, the first of a depth in the display's order.
+void TForm1::findmodes()
+{
+    Display* display = services.display;
+    if (!display) return;
+    desktopmode = display->desktopmode();
+    int32_t chosen = 0;
+    tdisplaymode mode;
+    for (int32_t i = 0; display->enummode(i, mode); ++i) {
+        if (mode.width != 640 || mode.height != 480) continue;
+        const int32_t bits = mode.bitsperpixel;
+        if ((bits == 24 && chosen != 24) || (bits == 32 && (chosen == 0 || chosen == 16)) ||
+            (bits == 16 && chosen == 0)) {
+            fullmode = mode;
+            chosen = bits;
+        }
+    }
+    fullmodeavailable = chosen != 0;
+}
+
+void TForm1::fullscreen(bool flag)
+{
+    Display* display = services.display;
+    if (!display) return;
+    if (!flag) {
+        normalscreen();
+        return;
+    }
+    if (!fullmodeavailable) {
+        services.window->showmessage(nomode);
+        return;
+    }
+    const bool alreadythere = desktopmode.width == 640 && desktopmode.height == 480 &&
+                              (desktopmode.bitsperpixel == 24 || desktopmode.bitsperpixel == 32);
+    if (!alreadythere) {
+        const int32_t result = display->changemode(fullmode);
+        if (result != displaychanged) {
+            services.window->showmessage(std::string(refused) + reason(result));
+            settings.fullscreen = false;
+            return;
+        }
+    }
+    display->setstayontop(true);
+    display->placewindow({0, 0}, 640, 480);
+}
+
+void TForm1::normalscreen()
+{
+    Display* display = services.display;
+    if (!display) return;
+    display->changemode(desktopmode); // nothing to do if it fails
+    alwaysontopApply();
+    display->placewindow({(desktopmode.width - 640) / 2, (desktopmode.height - 480) / 2}, 640, 480);
+}
+
+void TForm1::alwaysontopApply()
+{
+    Display* display = services.display;
+    if (!display) return;
+    if (settings.alwaysontop) display->setstayontop(true);
+    else if (!settings.fullscreen) display->setstayontop(false);
+    // Full screen without always-on-top: a full-screen window stays on top.
+}
