@@ -97,7 +97,9 @@ public:
     // Makes skin n mod 2 current, through a block dissolve.
     void changeskin(int32_t n);
 
-    // Display modes: full screen or a centred window, on top or not.
+    // Display modes: the desktop's and the best 640 x 480 one, found at
+    // start; full screen or a centred window, on top or not.
+    void findmodes();
     void fullscreen(bool flag);
     void normalscreen();
     void alwaysontopApply();
@@ -139,7 +141,6 @@ private:
     TextRenderer& text() { return *services.text; }
     void showentry(const tm2listitem& item);
     void repeatheldkeys();
-    void findmodes();
     void scrolltext(int32_t delta);
     void addbutton(const tskinbutton& place, tm2event onclick);
     void tickcover();

@@ -1,0 +1,159 @@
+// Full screen and the window's place: which mode is chosen, what is said when
+// the switch cannot be made, and where the window goes back to.
+#include <gtest/gtest.h>
+
+#include "headless.h"
+#include "mirvo2/mirvo2gui.h"
+#include "mirvo2share/mirvo2share.h"
+#include "platform/audio_mixer.h"
+
+namespace {
+
+struct FakeDisplay : Display {
+    tdisplaymode desktopmode() override { return desktop; }
+    bool enummode(int32_t i, tdisplaymode& mode) override
+    {
+        if (i < 0 || i >= int32_t(modes.size())) return false;
+        mode = modes[size_t(i)];
+        return true;
+    }
+    int32_t changemode(const tdisplaymode& mode) override
+    {
+        changes.push_back(mode);
+        return result;
+    }
+    void setstayontop(bool ontop) override { stayontop.push_back(ontop); }
+    void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
+
+    tdisplaymode desktop{32, 1280, 1024};
+    std::vector<tdisplaymode> modes;
+    int32_t result = displaychanged;
+    std::vector<tdisplaymode> changes;
+    std::vector<bool> stayontop;
+    std::vector<Rect> places; // left, top, width, height
+};
+
+struct DisplayFixture : ::testing::Test {
+    DisplayFixture()
+    {
+        settings = tsettings{};
+        services.window = &window;
+        services.audio = &sound;
+        services.display = &display;
+    }
+    ~DisplayFixture() override { settings = tsettings{}; }
+    TForm1& form()
+    {
+        if (!mainform) {
+            mainform = std::make_unique<TForm1>(services);
+            mainform->findmodes();
+        }
+        return *mainform;
+    }
+
+    HeadlessWindow window;
+    MixerDevice sound;
+    FakeDisplay display;
+    tservices services;
+    std::unique_ptr<TForm1> mainform;
+};
+
+} // namespace
+
+TEST_F(DisplayFixture, TwentyFourBitsArePreferredThenThirtyTwoThenSixteen)
+{
+    struct Case {
+        std::vector<int32_t> depths; // of 640 x 480 modes, in the display's order
+        int32_t chosen;              // 0: none
+    } cases[] = {
+        {{16, 32, 24}, 24}, {{16, 32}, 32}, {{32, 16}, 32}, {{16}, 16}, {{8, 15}, 0}, {{}, 0}, {{24, 32, 24}, 24},
+    };
+    for (const Case& c : cases) {
+        display.modes = {{32, 800, 600}};
+        for (int32_t d : c.depths) display.modes.push_back({d, 640, 480});
+        mainform.reset();
+        EXPECT_EQ(form().fullmodeavailable, c.chosen != 0);
+        if (c.chosen) {
+            EXPECT_EQ(form().fullmode, (tdisplaymode{c.chosen, 640, 480}));
+        }
+    }
+}
+
+TEST_F(DisplayFixture, EnteringFullScreenChangesTheModeAndPlacesTheWindowOnTop)
+{
+    display.modes = {{24, 640, 480}};
+    form().fullscreen(true);
+    EXPECT_EQ(display.changes, (std::vector<tdisplaymode>{{24, 640, 480}}));
+    EXPECT_EQ(display.stayontop, (std::vector<bool>{true}));
+    EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(DisplayFixture, ADesktopAlreadyAt640x480IsOnlyCoveredByTheWindow)
+{
+    display.desktop = {32, 640, 480};
+    display.modes = {{32, 640, 480}};
+    form().fullscreen(true);
+    EXPECT_TRUE(display.changes.empty());
+    EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}}));
+}
+
+TEST_F(DisplayFixture, WithoutASuitableModeTheProgramSaysSoAndStaysInItsWindow)
+{
+    display.modes = {{32, 800, 600}};
+    settings.fullscreen = true;
+    form().fullscreen(true);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0],
+              "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...");
+    EXPECT_TRUE(display.changes.empty());
+    EXPECT_TRUE(display.places.empty());
+    EXPECT_TRUE(settings.fullscreen) << "the caller's value stands";
+}
+
+TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
+{
+    struct Case {
+        int32_t result;
+        const char* reason;
+    } cases[] = {
+        {displayrestart, "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system"},
+        {displayfailed, "B\u00a6\u00a6d podczas ustawiania trybu"},
+        {displaybadmode, "Ten tryb nie jest obs\u00a6ugiwany"},
+        {displaynotstored, "Rejestr nie zosta\u00a6 zaktualizowany"},
+        {displaybadflags, "B\u00a6\u0155dne pole dmFields"},
+        {-7, "Nieznany kod wyniku"},
+    };
+    display.modes = {{24, 640, 480}};
+    for (const Case& c : cases) {
+        window.messages.clear();
+        display.result = c.result;
+        settings.fullscreen = true;
+        form().fullscreen(true);
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0], std::string("System nie pozwala na zmiane trybu graficznego: ") + c.reason);
+        EXPECT_FALSE(settings.fullscreen);
+        EXPECT_TRUE(display.places.empty()) << "the window is left as it was";
+    }
+}
+
+TEST_F(DisplayFixture, LeavingFullScreenRestoresTheDesktopAndCentresAFullFrameWindow)
+{
+    struct Case {
+        bool alwaysontop, fullscreen;
+        std::vector<bool> stayontop;
+    } cases[] = {
+        {true, false, {true}}, {false, false, {false}}, {false, true, {}}, {true, true, {true}},
+    };
+    for (const Case& c : cases) {
+        display.changes.clear();
+        display.stayontop.clear();
+        display.places.clear();
+        settings.alwaysontop = c.alwaysontop;
+        settings.fullscreen = c.fullscreen;
+        form().fullscreen(false);
+        EXPECT_EQ(display.changes, (std::vector<tdisplaymode>{display.desktop}));
+        EXPECT_EQ(display.stayontop, c.stayontop) << c.alwaysontop << c.fullscreen;
+        EXPECT_EQ(display.places, (std::vector<Rect>{{320, 272, 640, 480}}));
+    }
+}
