@@ -54,11 +54,15 @@ void TForm1::FormCreate()
     skin = 0;
     // Without a cover the skin shows for the cover's four seconds.
     if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
-    music.musicinit();
-    music.musicplay("e.xm");
     if (settings.fullscreen) fullscreen(true);
     starttick = now();
     created = true;
+}
+
+void TForm1::startmusic()
+{
+    music.musicinit();
+    music.musicplay("e.xm");
 }
 
 void TForm1::FormDestroy()
@@ -271,8 +275,9 @@ void TForm1::FormMouseMove(int32_t x, int32_t y)
 {
     if (phase == phasemain) {
         if (dragging) {
-            Point p = services.window->position();
-            services.window->moveto({p.x - (dragx - x), p.y - (dragy - y)});
+            // The grab point goes under the pointer.
+            const Point p = services.window->pointerposition();
+            services.window->moveto({p.x - dragx, p.y - dragy});
         } else {
             controls->mousemove(x, y);
         }

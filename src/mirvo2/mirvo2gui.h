@@ -54,6 +54,9 @@ public:
 
     // Builds everything; throws ArchiveError when an archive cannot be used.
     void FormCreate();
+    // The start-up module. Opening the sound device can take a good part of a
+    // second, so the host calls this once the cover is on screen.
+    void startmusic();
     void FormDestroy();
     // A close request: true when granted (the host then ends the program).
     bool FormClose();

@@ -15,6 +15,10 @@ public:
     // Top-left corner of the window on the desktop.
     virtual Point position() = 0;
     virtual void moveto(Point topleft) = 0;
+    // Where the pointer is on the desktop now. A drag follows this rather than
+    // the motion events, whose window coordinates may date from before the
+    // window's last move.
+    virtual Point pointerposition() = 0;
     // A modal message box with an OK button.
     virtual void showmessage(const std::string& text) = 0;
 };

@@ -1,11 +1,11 @@
 #include "platform/sdlapp.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <SDL.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
-void tmark(const char* w){ if(!getenv("MIRVO_TIMING"))return; timespec t; clock_gettime(CLOCK_REALTIME,&t); fprintf(stderr,"T %ld.%09ld %s\n",(long)t.tv_sec,t.tv_nsec,w);}
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -14,13 +14,14 @@ void tmark(const char* w){ if(!getenv("MIRVO_TIMING"))return; timespec t; clock_
 #include "mirvo2/mirvo2gui.h"
 #include "mirvo2setup/settingsfile.h"
 #include "platform/audio_sdl.h"
+#include "platform/mainloop.h"
+#include "platform/quitsignals.h"
+#include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
 #include "platform/text_freetype.h"
 
 namespace {
-
-constexpr uint32_t tickinterval = 20;
 
 class SdlClock : public Clock {
 public:
@@ -40,85 +41,76 @@ std::vector<std::string> archivefolders()
     return folders;
 }
 
-uint8_t mousebutton(uint8_t sdlbutton)
-{
-    switch (sdlbutton) {
-    case SDL_BUTTON_RIGHT: return mbright;
-    case SDL_BUTTON_MIDDLE: return mbmiddle;
-    default: return mbleft;
+// The setup dialog, closed from outside as if cancelled when SIGINT or SIGTERM
+// comes: its own loop knows nothing of them.
+class QuittableSetupDialog : public SetupDialog {
+public:
+    bool showmodal(tsettings& s) override
+    {
+        if (quitsignal()) return false;
+        Fl::add_timeout(checkinterval, check);
+        const bool confirmed = dialog.showmodal(s);
+        Fl::remove_timeout(check);
+        return confirmed;
     }
-}
 
-// The keys the program knows, as Windows virtual-key codes; 0 for the rest.
-uint16_t virtualkey(SDL_Keycode key)
-{
-    switch (key) {
-    case SDLK_ESCAPE: return vkescape;
-    case SDLK_PAGEUP: return vkprior;
-    case SDLK_PAGEDOWN: return vknext;
-    case SDLK_LEFT: return vkleft;
-    case SDLK_UP: return vkup;
-    case SDLK_RIGHT: return vkright;
-    case SDLK_DOWN: return vkdown;
-    default: return 0;
-    }
-}
-
-void dispatch(TForm1& form, SdlWindow& window, const SDL_Event& e)
-{
-    switch (e.type) {
-    case SDL_QUIT: form.close(); break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) form.close();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) form.FormPaint(window.clientrect());
-        break;
-    case SDL_MOUSEBUTTONDOWN: form.FormMouseDown(mousebutton(e.button.button), e.button.x, e.button.y); break;
-    case SDL_MOUSEBUTTONUP: form.FormMouseUp(mousebutton(e.button.button), e.button.x, e.button.y); break;
-    case SDL_MOUSEMOTION: form.FormMouseMove(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEWHEEL: {
-        // One call a notch: away from the user is up.
-        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        for (int i = 0; i < notches; ++i) form.FormMouseWheelUp();
-        for (int i = 0; i > notches; --i) form.FormMouseWheelDown();
-        break;
-    }
-    case SDL_KEYDOWN:
-        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key);
-        break;
-    case SDL_KEYUP:
-        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyUp(key);
-        break;
-    }
-}
-
-// Ticks come every 20 ms between events and never interleave with them; in
-// between the loop sleeps until the next tick is due or an event arrives.
-void runloop(TForm1& form, SdlWindow& window)
-{
-    uint32_t lasttick = SDL_GetTicks();
-    while (!form.closed) {
-        const uint32_t sincetick = SDL_GetTicks() - lasttick;
-        if (sincetick >= tickinterval) {
-            lasttick = SDL_GetTicks();
-            form.DXTimer1Timer();
-            continue;
+private:
+    static constexpr double checkinterval = 0.05;
+    static void check(void*)
+    {
+        if (!quitsignal()) {
+            Fl::repeat_timeout(checkinterval, check);
+            return;
         }
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, int(tickinterval - sincetick))) continue;
-        dispatch(form, window, e);
-        while (!form.closed && SDL_PollEvent(&e)) dispatch(form, window, e);
+        while (Fl_Window* window = Fl::first_window()) window->hide();
     }
+
+    FltkSetupDialog dialog;
+};
+
+// The disk takes no text input, yet the input method SDL opens at start reads
+// the whole compose table first: a fifth of the time to the first frame. It
+// reads an empty one instead; the variable is put back afterwards.
+int initvideo()
+{
+    const char* composefile = std::getenv("XCOMPOSEFILE");
+    const std::string saved = composefile ? composefile : "";
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (composefile) setenv("XCOMPOSEFILE", saved.c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+    return result;
 }
+
+class SdlLoop : public FormLoop {
+public:
+    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window) : FormLoop(form, clock), window(window) {}
+
+    void dispatchwaiting() override
+    {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (!finished() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            dispatchevent(form, window, e);
+    }
+    void waitforevent(uint32_t ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
+
+private:
+    SdlWindow& window;
+};
 
 } // namespace
 
 int runmirvo2(int argc, char** argv)
 {
-    tmark("main");
+    // SDL would turn the signals into a close request, which the cover, the
+    // transitions and the setup dialog refuse.
+    catchquitsignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is plain memory shared with the display server; a GL
     // renderer behind it would upload and redraw the whole window every tick.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (initvideo() != 0) {
         std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
         return 1;
     }
@@ -130,17 +122,14 @@ int runmirvo2(int argc, char** argv)
         SDL_Quit();
         return 1;
     }
-    tmark("sdlinit");
     SdlClock clock;
     SdlAudioDevice sound;
     SettingsFile settingsfile;
-    FltkSetupDialog setupdialog;
+    QuittableSetupDialog setupdialog;
     int status = 0;
     try {
         FreeTypeTextRenderer text;
-        tmark("freetype");
         SdlWindow window("Mirvo ][", 640, 465);
-        tmark("window");
         tservices services;
         services.window = &window;
         services.clock = &clock;
@@ -153,24 +142,30 @@ int runmirvo2(int argc, char** argv)
         TForm1 form(services);
         try {
             form.FormCreate();
-            tmark("formcreate");
         } catch (const std::exception& e) {
             // Nothing can be shown without the archives: say why and end.
             std::fprintf(stderr, "mirvo2: %s\n", e.what());
-            window.showmessage(e.what());
+            if (!quitsignal()) window.showmessage(e.what());
             status = 1;
         }
         if (status == 0) {
-            window.show();
-            tmark("show");
-            runloop(form, window);
+            if (!quitsignal()) {
+                // The window is painted at once, not at its first expose, and
+                // the cover is on screen before the sound device is opened,
+                // which can take a good part of a second.
+                window.show();
+                form.FormPaint(window.clientrect());
+                form.startmusic();
+                SdlLoop loop(form, clock, window);
+                runmainloop(loop);
+            }
             form.FormDestroy();
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirvo2: %s\n", e.what());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
+        if (!quitsignal()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
         status = 1;
     }
     SDL_Quit();
-    return status;
+    return quitsignal() ? 128 + quitsignal() : status;
 }

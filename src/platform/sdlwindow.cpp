@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/qrsor.h"
+#include "platform/x11pointer.h"
 
 SdlWindow::SdlWindow(const char* caption, int width, int height)
 {
@@ -46,6 +47,13 @@ Point SdlWindow::position()
 }
 
 void SdlWindow::moveto(Point topleft) { SDL_SetWindowPosition(window, topleft.x, topleft.y); }
+
+Point SdlWindow::pointerposition()
+{
+    int x = 0, y = 0;
+    if (!x11pointerposition(window, x, y)) SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
 
 void SdlWindow::showmessage(const std::string& text)
 {

@@ -17,6 +17,7 @@ public:
     void showsystemcursor(bool show) override;
     Point position() override;
     void moveto(Point topleft) override;
+    Point pointerposition() override;
     void showmessage(const std::string& text) override;
 
     void lock() override;

@@ -6,9 +6,17 @@
 
 void HeadlessWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
 {
-    // Clip to the bitmap, then to the client area, as a real window would.
-    src.left = std::max(src.left, 0);
-    src.top = std::max(src.top, 0);
+    // Clip to the bitmap, then to the client area, as a real window would. An
+    // area starting left of or above the bitmap loses its first columns or
+    // rows, and so does its place in the window.
+    if (src.left < 0) {
+        x -= src.left;
+        src.left = 0;
+    }
+    if (src.top < 0) {
+        y -= src.top;
+        src.top = 0;
+    }
     src.right = std::min(src.right, bitmap.width);
     src.bottom = std::min(src.bottom, bitmap.height);
     Rect dest{x, y, x + src.right - src.left, y + src.bottom - src.top};

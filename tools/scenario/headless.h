@@ -7,7 +7,9 @@
 #include "mirvo2music/audiodevice.h"
 
 // A window without a display: the program draws into `screen`, which is what a
-// window of clientwidth x clientheight would show.
+// window of clientwidth x clientheight would show. Copies are clipped as SDL
+// clips a blit: what falls outside the bitmap or the client area is left out,
+// the rest lands where it would have without clipping.
 class HeadlessWindow : public Window, public WindowSurface {
 public:
     HeadlessWindow() : screen(640, 480) {}
@@ -16,6 +18,7 @@ public:
     void showsystemcursor(bool show) override { systemcursor = show; }
     Point position() override { return topleft; }
     void moveto(Point p) override { topleft = p; }
+    Point pointerposition() override { return pointer; }
     void showmessage(const std::string& text) override { messages.push_back(text); }
 
     void lock() override { ++locks; }
@@ -27,6 +30,7 @@ public:
     int clientheight = 465;
     bool systemcursor = true;
     Point topleft{320, 300};
+    Point pointer{0, 0}; // on the desktop
     std::vector<std::string> messages;
     std::vector<Rect> copies; // every area copied to the window, in order
     int locks = 0;

@@ -8,45 +8,17 @@
 #include <vector>
 
 #include "mirvo2share/mirvo2share.h"
+#include "mirvo2setup/settingsfile.h"
+#include "platform/mainloop.h"
 #include "platform/png.h"
 
 namespace {
-
-constexpr uint32_t tickinterval = 20;
 
 bool readint(const std::string& s, long long& v)
 {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
     return ec == std::errc() && p == end;
-}
-
-// A field of the settings by its stored value name, set from its stored text.
-bool setsetting(const std::string& name, const std::string& text)
-{
-    long long v = 0;
-    if (!readint(text, v)) return false;
-    struct Flag {
-        const char* name;
-        bool tsettings::*field;
-    };
-    static const Flag flags[] = {
-        {"Full Screen", &tsettings::fullscreen}, {"Always on top", &tsettings::alwaysontop},
-        {"Fade", &tsettings::fade},              {"Lupa", &tsettings::lupa},
-        {"Rotor-zoom", &tsettings::rotorzoom},   {"Nosound", &tsettings::nosound},
-        {"b16bit", &tsettings::b16bit},          {"Stereo", &tsettings::stereo},
-        {"Run setup", &tsettings::runsetup},
-    };
-    for (const Flag& f : flags) {
-        if (name == f.name) {
-            settings.*f.field = v != 0;
-            return true;
-        }
-    }
-    if (name == "Freq") settings.freq = int32_t(v);
-    else if (name == "Volume") settings.volume = int32_t(v);
-    else return false;
-    return true;
 }
 
 bool readbutton(const std::string& word, uint8_t& button)
@@ -111,21 +83,32 @@ void Scenario::start()
     mainform = std::make_unique<TForm1>(services);
     mainform->FormCreate();
     lasttick = clock.now();
+    // As the real program: the window shows and the window system's first
+    // expose paints it whole, then the music starts.
+    mainform->FormPaint({0, 0, window.clientwidth, window.clientheight});
+    mainform->startmusic();
 }
 
-void Scenario::wait(uint32_t ms)
+void Scenario::wait(uint64_t ms)
 {
-    const uint32_t target = clock.now() + ms;
-    while (!ended && int32_t(target - (lasttick + tickinterval)) >= 0) {
+    // The clock stays less than one interval past the last tick.
+    for (;;) {
+        const uint32_t untiltick = lasttick + tickinterval - clock.now();
+        if (ended || ms < untiltick) break;
+        ms -= untiltick;
         lasttick += tickinterval;
         clock.ticks = lasttick;
         mainform->DXTimer1Timer();
-        if (mainform->closed) {
-            mainform->FormDestroy();
-            ended = true;
-        }
+        endifclosed();
     }
-    clock.ticks = target;
+    clock.ticks += uint32_t(ms); // once ended, modulo 2^32 as the system's count
+}
+
+void Scenario::endifclosed()
+{
+    if (ended || !mainform->closed) return;
+    mainform->FormDestroy();
+    ended = true;
 }
 
 Scenario::Status Scenario::run(std::istream& script, std::ostream& err)
@@ -153,7 +136,14 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
         if (w.size() < 3) return bad();
         std::string name = w[1];
         for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
-        return setsetting(name, w.back()) ? passed : bad();
+        // A value the settings file would not take gives the default, with a note.
+        SettingsFile names{""};
+        writesettings(names, settings);
+        if (!names.value(name)) return bad();
+        std::string note;
+        if (!readsettingvalue(settings, name, w.back(), &note))
+            err << "line " << line << ": " << name << " " << w.back() << ": " << note << "; the default is used\n";
+        return passed;
     }
 
     try {
@@ -167,13 +157,15 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     uint16_t key = 0;
     const std::string& cmd = w[0];
     if (cmd == "wait" && number(1, a) && a >= 0 && w.size() == 2) {
-        wait(uint32_t(a));
+        wait(uint64_t(a));
     } else if (ended && cmd != "expect" && cmd != "shot") {
         // The program has ended: input no longer reaches it.
     } else if (cmd == "move" && number(1, a) && number(2, b) && w.size() == 3) {
+        pointerat(a, b);
         mainform->FormMouseMove(int32_t(a), int32_t(b));
     } else if ((cmd == "press" || cmd == "release") && number(1, a) && number(2, b) && w.size() <= 4 &&
                readbutton(w.size() == 4 ? w[3] : "", button)) {
+        pointerat(a, b);
         if (cmd == "press") mainform->FormMouseDown(button, int32_t(a), int32_t(b));
         else mainform->FormMouseUp(button, int32_t(a), int32_t(b));
     } else if (cmd == "wheel" && w.size() == 2 && (w[1] == "up" || w[1] == "down")) {
@@ -193,6 +185,12 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     } else if (cmd == "expect" && w.size() == 3 && w[1] == "phase" && number(2, a)) {
         if (mainform->phase != a) {
             err << "line " << line << ": expected phase " << a << ", saw phase " << int(mainform->phase) << '\n';
+            return failed;
+        }
+    } else if (cmd == "expect" && w.size() == 4 && w[1] == "window" && number(2, a) && number(3, b)) {
+        if (window.topleft != Point{int32_t(a), int32_t(b)}) {
+            err << "line " << line << ": expected the window at " << a << ',' << b << ", saw it at "
+                << window.topleft.x << ',' << window.topleft.y << '\n';
             return failed;
         }
     } else if (cmd == "expect" && w.size() == 2 && w[1] == "ended") {
@@ -215,5 +213,12 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     } else {
         return bad();
     }
+    // Input that had a close request granted ends the program at once.
+    endifclosed();
     return passed;
+}
+
+void Scenario::pointerat(long long x, long long y)
+{
+    window.pointer = {window.topleft.x + int32_t(x), window.topleft.y + int32_t(y)};
 }

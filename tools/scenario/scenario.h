@@ -13,7 +13,9 @@
 // clock, fed from a script of commands (one a line, '#' starts a comment):
 //   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
 //   wheel up|down, keydown KEY, keyup KEY, close, shot FILE.png,
-//   expect phase N, expect pixel X Y R G B, expect ended
+//   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended
+// Pointer positions are in window coordinates; the pointer's place on the
+// desktop follows from where the window stands.
 class Scenario {
 public:
     enum Status { passed = 0, failed = 1, unreadable = 2 };
@@ -26,10 +28,11 @@ public:
     // Runs one line; `line` is its number for messages.
     Status step(const std::string& text, int line, std::ostream& err);
 
-    // Creates the main window now (done by the first command other than set).
+    // Creates the main window now (done by the first command other than set),
+    // shows it and starts the music.
     void start();
     // Advances the clock by ms, running every tick that falls due.
-    void wait(uint32_t ms);
+    void wait(uint64_t ms);
 
     TForm1& form() { return *mainform; }
     HeadlessWindow window;
@@ -38,6 +41,9 @@ public:
     FreeTypeTextRenderer text;
 
 private:
+    void endifclosed();
+    void pointerat(long long x, long long y);
+
     std::string datafolder;
     std::string outfolder;
     std::unique_ptr<TForm1> mainform;

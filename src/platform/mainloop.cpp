@@ -1,0 +1,28 @@
+#include "platform/mainloop.h"
+
+#include "mirvo2/mirvo2gui.h"
+#include "mirvo2share/clock.h"
+#include "platform/quitsignals.h"
+
+void runmainloop(LoopHost& host)
+{
+    uint32_t lasttick = host.now();
+    for (;;) {
+        host.dispatchwaiting();
+        if (host.finished()) return;
+        const uint32_t sincetick = host.now() - lasttick;
+        if (sincetick >= tickinterval) {
+            lasttick = host.now();
+            host.tick();
+            if (host.finished()) return;
+        } else {
+            host.waitforevent(tickinterval - sincetick);
+        }
+    }
+}
+
+uint32_t FormLoop::now() { return clock.now(); }
+
+void FormLoop::tick() { form.DXTimer1Timer(); }
+
+bool FormLoop::finished() { return form.closed || quitsignal() != 0; }

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+class Clock;
+class TForm1;
+
+// The interval of the frame tick, in milliseconds.
+inline constexpr uint32_t tickinterval = 20;
+
+// What the main loop runs on: a clock, a queue of input events and the frame
+// tick. The window system provides the events; tests provide all of it.
+class LoopHost {
+public:
+    virtual ~LoopHost() = default;
+    virtual uint32_t now() = 0;
+    // Handles the events waiting now; those that arrive meanwhile wait for the
+    // next call, so a flood of input cannot hold the ticks back for ever.
+    virtual void dispatchwaiting() = 0;
+    // Sleeps until an event is waiting or ms have passed; handles nothing.
+    virtual void waitforevent(uint32_t ms) = 0;
+    virtual void tick() = 0;
+    virtual bool finished() = 0;
+};
+
+// Runs until the host is finished. Waiting events are handled before every
+// tick, and a tick is due tickinterval ms after the previous one began. A
+// tick that comes late is run once, not caught up: a slow machine drops ticks,
+// never input.
+void runmainloop(LoopHost& host);
+
+// The loop of the main window: its frame handler ticks, and it ends when a
+// close request was granted or SIGINT or SIGTERM came.
+class FormLoop : public LoopHost {
+public:
+    FormLoop(TForm1& form, Clock& clock) : form(form), clock(clock) {}
+    uint32_t now() override;
+    void tick() override;
+    bool finished() override;
+
+protected:
+    TForm1& form;
+    Clock& clock;
+};

@@ -1,0 +1,31 @@
+#include "platform/quitsignals.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t noted = 0;
+
+// The first signal decides the exit status.
+void note(int signal)
+{
+    if (noted == 0) noted = signal;
+}
+
+} // namespace
+
+void catchquitsignals()
+{
+    noted = 0;
+    struct sigaction action {};
+    action.sa_handler = note;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes in progress go on (the settings file, the archives);
+    // the waits for input return anyway. The first signal restores the
+    // default action, so that a second one ends a hanging exit.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int quitsignal() { return noted; }

@@ -1,0 +1,67 @@
+#include "platform/sdlevents.h"
+
+#include "mirvo2/mirvo2gui.h"
+#include "platform/sdlwindow.h"
+
+namespace {
+
+constexpr uint8_t nobutton = 0xFF;
+
+// The side buttons (back, forward) are none of the window's buttons.
+uint8_t mousebutton(uint8_t sdlbutton)
+{
+    switch (sdlbutton) {
+    case SDL_BUTTON_LEFT: return mbleft;
+    case SDL_BUTTON_RIGHT: return mbright;
+    case SDL_BUTTON_MIDDLE: return mbmiddle;
+    default: return nobutton;
+    }
+}
+
+// The keys the program knows, as Windows virtual-key codes; 0 for the rest.
+uint16_t virtualkey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_ESCAPE: return vkescape;
+    case SDLK_PAGEUP: return vkprior;
+    case SDLK_PAGEDOWN: return vknext;
+    case SDLK_LEFT: return vkleft;
+    case SDLK_UP: return vkup;
+    case SDLK_RIGHT: return vkright;
+    case SDLK_DOWN: return vkdown;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT: form.close(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) form.close();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) form.FormPaint(window.clientrect());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (uint8_t b = mousebutton(e.button.button); b != nobutton) form.FormMouseDown(b, e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (uint8_t b = mousebutton(e.button.button); b != nobutton) form.FormMouseUp(b, e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEMOTION: form.FormMouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEWHEEL: {
+        // One call a notch: away from the user is up.
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (int i = 0; i < notches; ++i) form.FormMouseWheelUp();
+        for (int i = 0; i > notches; --i) form.FormMouseWheelDown();
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key);
+        break;
+    case SDL_KEYUP:
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyUp(key);
+        break;
+    }
+}
