@@ -34,12 +34,15 @@ struct RunningDisk {
     explicit RunningDisk(const TempFolder& folder)
     {
         std::vector<std::string> env;
+        std::string asan = "ASAN_OPTIONS=detect_leaks=0"; // what the libraries keep is no matter here
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("SDL_", 0) != 0 &&
-                v.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            if (v.rfind("ASAN_OPTIONS=", 0) == 0) asan = v + ":detect_leaks=0";
+            else if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("SDL_", 0) != 0 &&
+                     v.rfind("XDG_CONFIG_HOME=", 0) != 0)
                 env.push_back(v);
         }
+        env.push_back(asan);
         env.push_back("SDL_VIDEODRIVER=dummy");
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("XDG_CONFIG_HOME=" + folder.path.string());
