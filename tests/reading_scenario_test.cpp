@@ -70,8 +70,7 @@ TEST_F(ReadingFixture, TheWheelAndTheArrowKeysScroll)
 
 TEST_F(ReadingFixture, AKeyHeldWhenTheWindowLosesTheFocusStopsScrolling)
 {
-    run("keydown down\nwait 100\n");
-    scenario.form().FormDeactivate();
+    run("keydown down\nwait 100\nfocus lost\n");
     const int32_t y = textview().scrolly;
     run("wait 500\n");
     EXPECT_EQ(textview().scrolly, y);

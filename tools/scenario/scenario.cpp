@@ -174,6 +174,8 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     } else if ((cmd == "keydown" || cmd == "keyup") && w.size() == 2 && readkey(w[1], key)) {
         if (cmd == "keydown") mainform->FormKeyDown(key);
         else mainform->FormKeyUp(key);
+    } else if (cmd == "focus" && w.size() == 2 && w[1] == "lost") {
+        mainform->FormDeactivate();
     } else if (cmd == "close" && w.size() == 1) {
         mainform->close();
     } else if (cmd == "shot" && w.size() == 2) {

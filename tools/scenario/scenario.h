@@ -12,7 +12,7 @@
 // Runs the program itself without a display or sound device, under a virtual
 // clock, fed from a script of commands (one a line, '#' starts a comment):
 //   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
-//   wheel up|down, keydown KEY, keyup KEY, close, shot FILE.png,
+//   wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
 //   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended
 // Pointer positions are in window coordinates; the pointer's place on the
 // desktop follows from where the window stands.
