@@ -1,5 +1,7 @@
 // One second of "e.xm" at 44100 Hz stereo through our mixer against
 // libopenmpt rendering the same second on its own: what the mixer adds.
+// Decoding samples (the disk's button sound and the longest wave taken) and
+// opening "mus.dat" and finding an entry in it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "../tests/audiofixtures.h"
+#include "mirvo2music/wave.h"
 #include "mirvodata/mirvodata.h"
 #include "platform/audio_mixer.h"
 
@@ -88,5 +91,37 @@ void OpenmptOneSecond(benchmark::State& state)
     state.SetLabel(s.file.ends_with("mus.dat") ? "e.xm" : "generated module");
 }
 BENCHMARK(OpenmptOneSecond)->Unit(benchmark::kMillisecond);
+
+// A wave converted to 44100 Hz stereo: the button sound's size (0.9 s at
+// 44100 Hz mono) and the longest a sample may be (30 s at the lowest rate,
+// stretched to eleven times its frames).
+void DecodeWave(benchmark::State& state)
+{
+    const int32_t waverate = int32_t(state.range(0));
+    const int frames = int(state.range(1));
+    const std::vector<uint8_t> wave = audiofixtures::makewave(waverate, 1, 8192, frames);
+    for (auto _ : state) {
+        std::optional<std::vector<float>> out = decodewave(wave, rate, 2);
+        benchmark::DoNotOptimize(out->data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wave.size()));
+}
+BENCHMARK(DecodeWave)->Args({44100, 39690})->Args({minwaverate, 30 * minwaverate})->Unit(benchmark::kMillisecond);
+
+// Opening an archive of 40 entries and taking one: what a skin change or a
+// document costs in the archive layer.
+void OpenArchiveAndFind(benchmark::State& state)
+{
+    std::vector<ArchiveEntry> entries;
+    for (int i = 0; i < 40; ++i) entries.push_back({"entry" + std::to_string(i) + ".jpg", std::vector<uint8_t>(20000, 7)});
+    const std::vector<uint8_t> bytes = writearchive(entries);
+    const std::string file = audiofixtures::writescratch("bench.dat", bytes);
+    for (auto _ : state) {
+        tmirvodata archive(file);
+        benchmark::DoNotOptimize(archive.find("entry39.jpg"));
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(OpenArchiveAndFind)->Unit(benchmark::kMicrosecond);
 
 } // namespace
