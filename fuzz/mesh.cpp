@@ -1,27 +1,23 @@
-// Loads arbitrary text as the end-cover mesh and draws closing frames from it:
-// nothing may be drawn outside the bitmaps, and the cover holds only black and
-// the shapes' grey (white for shapes past the third), with no blended pixels.
+// Loads arbitrary text as the end-cover mesh and fills its shapes as the
+// closing sequence turns them, into a small bitmap they reach past on every
+// side: nothing may be drawn outside it, and every pixel is black or a shape's
+// own colour, never a blend.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "mirvo2gfx/closing.h"
+#include "vector/ascloader2d.h"
 #include "vector/vectorelement.h"
 
 namespace {
 
-struct NoText : TextRenderer {
-    int textwidth(const Font&, std::string_view text) override { return int(text.size()); }
-    int textheight(const Font&, std::string_view) override { return 11; }
-    void drawtext(Bitmap&, const Font&, int, int, std::string_view, Rect) override {}
-};
+constexpr uint8_t shapegrey = 200;
 
-void checkcover(const Bitmap& b, uint8_t level)
+void check(const Bitmap& b)
 {
     for (size_t i = 0; i < b.pixels.size(); i += 4) {
         const uint8_t* p = &b.pixels[i];
-        if (p[0] != p[1] || p[1] != p[2] || p[3] != 0) std::abort();
-        if (p[0] != 0 && p[0] != level && p[0] != 255) std::abort();
+        if (p[0] != p[1] || p[1] != p[2] || p[3] != 0 || (p[0] != 0 && p[0] != shapegrey)) std::abort();
     }
 }
 
@@ -29,18 +25,27 @@ void checkcover(const Bitmap& b, uint8_t level)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    NoText text;
-    tclosing closing;
-    closing.startclosing({data, size}, text);
-    // Two frames at turns the input picks, then the edges drawn as lines.
-    const float t = size ? float(data[size - 1]) * 7.3f : 0;
-    closing.drawclosing(200, 0, text);
-    checkcover(closing.endcoverbitmap, 200);
-    closing.drawclosing(200, t, text);
-    checkcover(closing.endcoverbitmap, 200);
-    for (int32_t i = 0; i < closing.endcover->count(); ++i)
-        if (auto* shape = dynamic_cast<tvectorelement*>(closing.endcover->get(i))) shape->filled = false;
-    closing.endcover->paint(closing.endcoverbitmap);
-    closing.endclosing();
+    telementcollection scene;
+    loadasc(std::string_view(reinterpret_cast<const char*>(data), size), scene);
+    Bitmap b(48, 40, 4);
+    // Two turns the input picks; the disk's shapes (radius up to 160) overlap
+    // the bitmap's borders at this scale.
+    const float turns[2] = {0, size ? float(data[size - 1]) * 7.3f : 0};
+    for (float angle : turns) {
+        for (int32_t i = 0; i < scene.count(); ++i) {
+            auto& shape = static_cast<tvectorelement&>(*scene.get(i));
+            shape.transform.angle = angle * float(i + 1);
+            shape.transform.posx = 24.5f;
+            shape.transform.posy = 18.3f;
+            shape.transform.scalex = shape.transform.scaley = 0.2f;
+            shape.red = shape.green = shape.blue = shapegrey;
+        }
+        scene.update(0);
+        scene.paint(b);
+        check(b);
+    }
+    // The edges as lines.
+    for (int32_t i = 0; i < scene.count(); ++i) static_cast<tvectorelement&>(*scene.get(i)).filled = false;
+    scene.paint(b);
     return 0;
 }

@@ -28,10 +28,13 @@ Rect inclusive(Rect r) { return {r.left, r.top, r.right - 1, r.bottom - 1}; }
 // not a number counts as the start.
 int64_t scrolloffset(float t) { return std::isnan(t) ? 0 : int64_t(std::nearbyint(std::clamp(1.5 * t, -1e15, 1e15))); }
 
-int64_t wrap(int64_t s, int64_t period) { return ((s % period) + period) % period; }
+int64_t wrap(int64_t s, int64_t period)
+{
+    period = std::max<int64_t>(period, 1);
+    return ((s % period) + period) % period;
+}
 
-} // namespace
-
+// The strip's font: Arial bold at 8 points.
 Font closingfont()
 {
     Font f;
@@ -40,6 +43,8 @@ Font closingfont()
     f.bold = true;
     return f;
 }
+
+} // namespace
 
 void tclosing::startclosing(std::span<const uint8_t> mesh, TextRenderer& text)
 {

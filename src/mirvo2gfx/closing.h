@@ -33,6 +33,3 @@ struct tclosing {
     void drawclosing(uint8_t level, float t, TextRenderer& text);
     void endclosing();
 };
-
-// The strip's font: Arial bold at 8 points.
-Font closingfont();

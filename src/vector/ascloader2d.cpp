@@ -28,8 +28,8 @@ void loadasc(std::string_view text, telementcollection& collection)
     size_t pos = 0;
     while (pos < text.size()) {
         // A line ends at CR, LF or CR LF; the last one needs no end.
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         words.tokenize(text.substr(pos, end - pos));
         pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 

@@ -94,11 +94,7 @@ void telementcollection::paint(Bitmap& bitmap)
     for (auto& e : elements) e->paint(bitmap);
 }
 
-telement& telementcollection::add(std::unique_ptr<telement> element)
-{
-    elements.push_back(std::move(element));
-    return *elements.back();
-}
+void telementcollection::add(std::unique_ptr<telement> element) { elements.push_back(std::move(element)); }
 
 Point roundpoint(tpointf p)
 {

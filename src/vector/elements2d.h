@@ -79,7 +79,7 @@ public:
     void update(int32_t time) override;
     void paint(Bitmap& bitmap) override;
 
-    telement& add(std::unique_ptr<telement> element);
+    void add(std::unique_ptr<telement> element);
     int32_t count() const { return int32_t(elements.size()); }
     telement* get(int32_t i) const { return i >= 0 && i < count() ? elements[size_t(i)].get() : nullptr; }
 

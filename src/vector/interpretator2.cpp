@@ -7,7 +7,7 @@
 
 namespace {
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool decimaldigit(char c) { return c >= '0' && c <= '9'; }
 
 // Power of ten of the leading significant digit of a checked number text
 // (digits, optional period and fraction, optional exponent), saturated. Only
@@ -54,15 +54,15 @@ bool readnumber(std::string_view s, double& value)
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     const size_t start = i;
     size_t digits = 0;
-    for (; i < s.size() && isdigit(s[i]); ++i) ++digits;
+    for (; i < s.size() && decimaldigit(s[i]); ++i) ++digits;
     if (i < s.size() && s[i] == '.')
-        for (++i; i < s.size() && isdigit(s[i]); ++i) ++digits;
+        for (++i; i < s.size() && decimaldigit(s[i]); ++i) ++digits;
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         size_t expdigits = 0;
-        for (; i < s.size() && isdigit(s[i]); ++i) ++expdigits;
+        for (; i < s.size() && decimaldigit(s[i]); ++i) ++expdigits;
         if (expdigits == 0) return false;
     }
     if (i != s.size()) return false;
@@ -103,14 +103,25 @@ void tinterpretator::tokenize(std::string_view line)
         words.emplace_back(std::move(cur));
         cur.clear();
     };
-    for (char ch : line) {
+    const size_t n = line.size();
+    for (size_t i = 0; i < n;) {
+        const char ch = line[i];
         if (inquote || (ch != ' ' && ch != ':')) {
-            if (ch == '"') inquote = !inquote;
-            else cur += ch;
+            if (ch == '"') {
+                inquote = !inquote;
+                ++i;
+            } else {
+                // The whole run up to the next quote or separator at once.
+                size_t j = i + 1;
+                while (j < n && line[j] != '"' && (inquote || (line[j] != ' ' && line[j] != ':'))) ++j;
+                cur.append(line.substr(i, j - i));
+                i = j;
+            }
             starting = false;
         } else {
             if (!starting) store();
             starting = true;
+            ++i;
         }
     }
     if (!starting) store();

@@ -1,0 +1,79 @@
+// The closing sequence's frame and the loading of the disk's end-cover mesh.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mirvo2gfx/closing.h"
+#include "mirvodata/mirvodata.h"
+#include "platform/text_freetype.h"
+#include "vector/ascloader2d.h"
+
+namespace {
+
+std::vector<uint8_t> diskmesh()
+{
+    tmirvodata gfx(std::string(MIRVO_BUILD_DIR) + "/gfx.dat");
+    return gfx.find("endcover.asc").value_or(std::vector<uint8_t>{});
+}
+
+// One tick of the closing sequence at full level: the cover cleared, the three
+// shapes updated and filled, the strip's labels, bands and texts redrawn. The
+// time runs on so that the shapes turn and the texts scroll.
+void BM_drawclosing(benchmark::State& state)
+{
+    FreeTypeTextRenderer text;
+    tclosing closing;
+    closing.startclosing(diskmesh(), text);
+    float t = 0;
+    for (auto _ : state) {
+        closing.drawclosing(255, t, text);
+        t += 0.8f;
+        benchmark::DoNotOptimize(closing.endcoverbitmap.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_drawclosing)->Unit(benchmark::kMicrosecond);
+
+// The cover alone: what the vector scene costs a frame.
+void BM_endcoverframe(benchmark::State& state)
+{
+    const std::vector<uint8_t> mesh = diskmesh();
+    telementcollection endcover;
+    loadasc(std::string_view(reinterpret_cast<const char*>(mesh.data()), mesh.size()), endcover);
+    Bitmap cover(256, 256, 4);
+    float t = 0;
+    for (auto _ : state) {
+        std::fill(cover.pixels.begin(), cover.pixels.end(), 0);
+        for (int32_t i = 0; i < endcover.count(); ++i) {
+            ttransform& tr = endcover.get(i)->transform;
+            tr.angle = t * float(i + 1);
+            tr.posx = 125.44f;
+            tr.posy = 112.64f;
+            tr.scalex = tr.scaley = 0.7f;
+        }
+        endcover.update(0);
+        endcover.paint(cover);
+        t += 0.8f;
+        benchmark::DoNotOptimize(cover.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_endcoverframe)->Unit(benchmark::kMicrosecond);
+
+void BM_loadasc(benchmark::State& state)
+{
+    const std::vector<uint8_t> mesh = diskmesh();
+    const std::string_view text(reinterpret_cast<const char*>(mesh.data()), mesh.size());
+    for (auto _ : state) {
+        telementcollection endcover;
+        loadasc(text, endcover);
+        benchmark::DoNotOptimize(endcover.count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(mesh.size()));
+}
+BENCHMARK(BM_loadasc)->Unit(benchmark::kMicrosecond);
+
+} // namespace
