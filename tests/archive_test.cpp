@@ -88,7 +88,8 @@ TEST(Archive, RoundTripThroughBothReaders)
     int32_t recordoffset = 0;
     for (const ArchiveEntry& e : sample) {
         EXPECT_EQ(data.find(e.name), e.bytes) << e.name;
-        int32_t offset = -1, size = -1;
+        int64_t offset = -1;
+        int32_t size = -1;
         ASSERT_TRUE(index.findentry(e.name, offset, size)) << e.name;
         EXPECT_EQ(offset, 10 + dirbytes + recordoffset) << e.name;
         EXPECT_EQ(size, int32_t(e.bytes.size())) << e.name;
@@ -106,7 +107,8 @@ TEST(Archive, LookupIsExactAndCaseSensitive)
     for (const std::string& name : {std::string("HELP.TXT"), std::string("help.tx"), std::string("help.txt "),
                                      std::string(), std::string("skin1.jpg\0", 10)}) {
         EXPECT_FALSE(data.find(name)) << name;
-        int32_t offset = 7, size = 9;
+        int64_t offset = 7;
+        int32_t size = 9;
         EXPECT_FALSE(index.findentry(name, offset, size)) << name;
         EXPECT_EQ(offset, 7);
         EXPECT_EQ(size, 9);
@@ -122,7 +124,8 @@ TEST(Archive, FirstOfTwoEqualNamesWins)
     tmirvodata data(folder.file("a.dat"));
     tmirvoindexdata index(folder.file("a.dat"));
     EXPECT_EQ(data.find("x"), bytesof("first"));
-    int32_t offset = 0, size = 0;
+    int64_t offset = 0;
+    int32_t size = 0;
     ASSERT_TRUE(index.findentry("x", offset, size));
     EXPECT_EQ(filebytes(folder.file("a.dat"), offset, size), bytesof("first"));
 }
@@ -277,10 +280,6 @@ TEST(Archive, OpeningReadsTheDirectoryOnlyAndEntriesLieAnywhere)
     ASSERT_TRUE(index.findentry("far", offset, size));
     EXPECT_EQ(offset, datastart + faroffset);
     EXPECT_EQ(size, 8);
-    int32_t narrowoffset = 7, narrowsize = 9;
-    EXPECT_FALSE(index.findentry("far", narrowoffset, narrowsize)) << "a 32-bit position cannot hold it";
-    EXPECT_EQ(narrowoffset, 7);
-    EXPECT_EQ(narrowsize, 9);
     EXPECT_EQ(data.find("far"), farbytes);
     EXPECT_EQ(data.find("near"), nearbytes);
     if (!before) GTEST_SKIP() << "no /proc/self/io to count the bytes read";

@@ -17,7 +17,8 @@ const std::string archivepath = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
 std::vector<uint8_t> entrybytes(const std::string& name)
 {
     const tmirvoindexdata archive(archivepath);
-    int32_t offset = 0, size = 0;
+    int64_t offset = 0;
+    int32_t size = 0;
     if (!archive.findentry(name, offset, size)) return {};
     std::ifstream in(archivepath, std::ios::binary);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));

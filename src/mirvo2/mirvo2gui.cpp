@@ -21,6 +21,8 @@ TForm1::TForm1(tservices s) : services(std::move(s)), music(*services.audio)
     font.size = 10; // 13 pixels
     font.bold = true;
     font.color = colorfromvalue(windowfontcolor);
+    // A new window starts with no key held, also the second one a process makes.
+    FormDeactivate();
 }
 
 TForm1::~TForm1() = default;

@@ -256,16 +256,6 @@ bool tmirvoindexdata::findentry(std::string_view name, int64_t& offset, int32_t&
     return true;
 }
 
-bool tmirvoindexdata::findentry(std::string_view name, int32_t& offset, int32_t& size) const
-{
-    int64_t at = 0;
-    int32_t length = 0;
-    if (!findentry(name, at, length) || at > INT32_MAX) return false;
-    offset = int32_t(at);
-    size = length;
-    return true;
-}
-
 std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries)
 {
     int64_t directorybytes = 0, databytes = 0;

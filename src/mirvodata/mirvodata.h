@@ -96,9 +96,6 @@ public:
     // On success offset is the absolute position in the file; on failure both
     // outputs are left unchanged.
     bool findentry(std::string_view name, int64_t& offset, int32_t& size) const;
-    // The same for callers that keep positions in 32 bits: an entry that
-    // starts past 2 GB is not found.
-    bool findentry(std::string_view name, int32_t& offset, int32_t& size) const;
 
     const std::string& filename() const { return file; }
     const std::vector<tmirvodatafile>& entries() const { return directory; }

@@ -60,9 +60,9 @@ std::vector<std::string> words(const std::string& line)
 
 Scenario::Scenario(std::string datafolder, std::string out) : datafolder(std::move(datafolder)), outfolder(std::move(out))
 {
-    // One process may run several programs (tests): each starts from scratch.
+    // One process may run several programs (tests): each starts from the
+    // default settings, as the runner promises.
     settings = tsettings{};
-    std::fill(std::begin(keystate), std::end(keystate), false);
 }
 
 Scenario::~Scenario()
