@@ -32,8 +32,8 @@ void tm2roundlistview::buildlens(Rect r)
     buildmaps();
 }
 
-// Every line is put in the middle with leading spaces, a run of them for
-// every two spaces' width left over; lines as wide as the disk or wider start
+// Every line is put in the middle with leading spaces: one for every two
+// spaces' width left over beside it. Lines as wide as the disk or wider start
 // at its left edge. A line's own leading spaces are replaced.
 void tm2roundlistview::centrelines()
 {
