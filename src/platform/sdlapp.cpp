@@ -16,6 +16,7 @@
 #include "platform/audio_sdl.h"
 #include "platform/mainloop.h"
 #include "platform/quitsignals.h"
+#include "platform/sdldisplay.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
@@ -130,8 +131,11 @@ int runmirvo2(int argc, char** argv)
     try {
         FreeTypeTextRenderer text;
         SdlWindow window("Mirvo ][", 640, 465);
+        // Left before the window goes, on every way out of this block.
+        SdlDisplay display(window, modeswitchasked());
         tservices services;
         services.window = &window;
+        services.display = &display;
         services.clock = &clock;
         services.audio = &sound;
         services.text = &text;

@@ -41,15 +41,29 @@ void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
     case SDL_QUIT: form.close(); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) form.close();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) form.FormPaint(window.clientrect());
+        // A new size (full screen entered or left) brings a new surface to fill.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            form.FormPaint(window.clientrect());
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) form.FormDeactivate();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (uint8_t b = mousebutton(e.button.button); b != nobutton) form.FormMouseDown(b, e.button.x, e.button.y);
+        if (uint8_t b = mousebutton(e.button.button); b != nobutton) {
+            const Point p = window.toframe(e.button.x, e.button.y);
+            form.FormMouseDown(b, p.x, p.y);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (uint8_t b = mousebutton(e.button.button); b != nobutton) form.FormMouseUp(b, e.button.x, e.button.y);
+        if (uint8_t b = mousebutton(e.button.button); b != nobutton) {
+            const Point p = window.toframe(e.button.x, e.button.y);
+            form.FormMouseUp(b, p.x, p.y);
+        }
         break;
-    case SDL_MOUSEMOTION: form.FormMouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: {
+        const Point p = window.toframe(e.motion.x, e.motion.y);
+        form.FormMouseMove(p.x, p.y);
+        break;
+    }
     case SDL_MOUSEWHEEL: {
         // One call a notch: away from the user is up.
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;

@@ -1,5 +1,7 @@
 #include "platform/sdlwindow.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -9,9 +11,10 @@
 SdlWindow::SdlWindow(const char* caption, int width, int height)
 {
     // Hidden until the main window has been built, so that a setup dialog shown
-    // during start-up stands alone.
+    // during start-up stands alone. It starts above other windows; the
+    // settings may take that back.
     window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
     cursor = createqrsorcursor();
     if (cursor) SDL_SetCursor(cursor);
@@ -32,6 +35,7 @@ void SdlWindow::show()
 
 Rect SdlWindow::clientrect() const
 {
+    if (scaling) return {0, 0, framewidth, frameheight};
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     return {0, 0, w, h};
@@ -82,6 +86,10 @@ void SdlWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || bitmap.empty()) return;
+    if (scaling) {
+        scaledcopy(target, bitmap, src, x, y);
+        return;
+    }
     SDL_Surface* from = wrap(bitmap);
     if (!from) return;
     SDL_Rect area{src.left, src.top, src.right - src.left, src.bottom - src.top};
@@ -93,4 +101,125 @@ void SdlWindow::unlock()
 {
     if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
     updated.clear();
+}
+
+namespace {
+
+int floordiv(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+int ceildiv(int64_t a, int64_t b) { return int(a >= 0 ? (a + b - 1) / b : -(-a / b)); }
+
+} // namespace
+
+FrameFit fitframe(int screenwidth, int screenheight)
+{
+    FrameFit fit;
+    fit.screenwidth = screenwidth;
+    fit.screenheight = screenheight;
+    // Width decides when the screen is relatively taller than 4:3.
+    if (int64_t(screenwidth) * frameheight <= int64_t(screenheight) * framewidth) {
+        fit.width = screenwidth;
+        fit.height = int(int64_t(screenwidth) * frameheight / framewidth);
+    } else {
+        fit.height = screenheight;
+        fit.width = int(int64_t(screenheight) * framewidth / frameheight);
+    }
+    fit.width = std::max(fit.width, 1);
+    fit.height = std::max(fit.height, 1);
+    fit.left = (screenwidth - fit.width) / 2;
+    fit.top = (screenheight - fit.height) / 2;
+    return fit;
+}
+
+// Screen column c of the frame shows frame column c * 640 / width, rounded
+// down; toscreen is its inverse, so a rectangle's screen pixels are exactly
+// those that show it.
+Point toframe(const FrameFit& fit, Point screen)
+{
+    return {floordiv(int64_t(screen.x - fit.left) * framewidth, fit.width),
+            floordiv(int64_t(screen.y - fit.top) * frameheight, fit.height)};
+}
+
+Rect toscreen(const FrameFit& fit, Rect r)
+{
+    return {fit.left + ceildiv(int64_t(r.left) * fit.width, framewidth),
+            fit.top + ceildiv(int64_t(r.top) * fit.height, frameheight),
+            fit.left + ceildiv(int64_t(r.right) * fit.width, framewidth),
+            fit.top + ceildiv(int64_t(r.bottom) * fit.height, frameheight)};
+}
+
+void SdlWindow::setscaled(bool on)
+{
+    scaling = on;
+    cleared = false;
+}
+
+Point SdlWindow::toframe(int x, int y)
+{
+    if (!scaling) return {x, y};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return ::toframe(w == fit.screenwidth && h == fit.screenheight ? fit : fitframe(w, h), {x, y});
+}
+
+void SdlWindow::refit()
+{
+    columns.resize(size_t(fit.width));
+    for (int c = 0; c < fit.width; ++c) columns[size_t(c)] = int(int64_t(c) * framewidth / fit.width);
+}
+
+// Only the copied area is scaled, row by row: a screen row that shows the
+// same frame row as the one above it is a copy of that row.
+void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y)
+{
+    if (!cleared || target->w != fit.screenwidth || target->h != fit.screenheight) {
+        fit = fitframe(target->w, target->h);
+        refit();
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        updated.push_back({0, 0, target->w, target->h});
+        cleared = true;
+    }
+    // Clip as a blit: to the bitmap, then to the frame.
+    if (src.left < 0) x -= src.left, src.left = 0;
+    if (src.top < 0) y -= src.top, src.top = 0;
+    src.right = std::min(src.right, bitmap.width);
+    src.bottom = std::min(src.bottom, bitmap.height);
+    const Rect frame{std::max(x, 0), std::max(y, 0), std::min(x + src.right - src.left, framewidth),
+                     std::min(y + src.bottom - src.top, frameheight)};
+    if (frame.left >= frame.right || frame.top >= frame.bottom) return;
+    const Rect screen = toscreen(fit, frame);
+    if (screen.left >= screen.right || screen.top >= screen.bottom) return;
+
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    const SDL_PixelFormat* format = target->format;
+    const int bpp = format->BytesPerPixel;
+    const bool fast = bpp == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+    const uint32_t opaque = format->Amask;
+    const size_t rowbytes = size_t(screen.right - screen.left) * size_t(bpp);
+    auto* pixels = static_cast<uint8_t*>(target->pixels);
+    int lastrow = -1;
+    for (int sy = screen.top; sy < screen.bottom; ++sy) {
+        uint8_t* d = pixels + size_t(sy) * size_t(target->pitch) + size_t(screen.left) * size_t(bpp);
+        const int fy = int(int64_t(sy - fit.top) * frameheight / fit.height);
+        if (fy == lastrow) {
+            std::memcpy(d, d - target->pitch, rowbytes);
+            continue;
+        }
+        lastrow = fy;
+        const uint8_t* row = bitmap.row(src.top + fy - y);
+        const int dx = src.left - x; // bitmap column of frame column 0
+        const int* column = columns.data() + (screen.left - fit.left);
+        for (int i = 0; i < screen.right - screen.left; ++i, d += bpp) {
+            const uint8_t* p = row + size_t(column[i] + dx) * size_t(bitmap.bytesperpixel);
+            if (fast) {
+                const uint32_t v = uint32_t(p[2]) << format->Rshift | uint32_t(p[1]) << format->Gshift |
+                                   uint32_t(p[0]) << format->Bshift | opaque;
+                std::memcpy(d, &v, 4);
+            } else {
+                const uint32_t v = SDL_MapRGB(format, p[2], p[1], p[0]);
+                std::memcpy(d, &v, size_t(bpp)); // little-endian: the low bytes
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    updated.push_back({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top});
 }

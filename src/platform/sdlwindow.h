@@ -4,10 +4,27 @@
 #include <vector>
 
 #include "mirvo2/window.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+
+// Where the 640 x 480 frame stands on a full screen of another size: scaled by
+// the largest factor that keeps its shape (fractional too: 1920 x 1080 shows
+// it 1440 x 1080) and centred, the rest black. Pixels are picked nearest.
+struct FrameFit {
+    int screenwidth = 640, screenheight = 480;
+    int left = 0, top = 0;        // the frame's top-left corner on the screen
+    int width = 640, height = 480; // the frame's size on the screen
+};
+
+FrameFit fitframe(int screenwidth, int screenheight);
+// The frame pixel a screen pixel shows; outside the frame on the border.
+Point toframe(const FrameFit& fit, Point screen);
+// The screen pixels that show the frame pixels of r (r inside the frame).
+Rect toscreen(const FrameFit& fit, Rect r);
 
 // The main window on SDL: a borderless window whose surface the program fills
 // itself. Copies between lock and unlock reach the screen at unlock, exactly
-// the rectangles that were copied.
+// the rectangles that were copied. Full screen, the window shows the frame
+// fitted to the screen and takes pointer positions back to frame pixels.
 class SdlWindow : public Window, public WindowSurface {
 public:
     SdlWindow(const char* caption, int width, int height); // throws std::runtime_error
@@ -26,13 +43,30 @@ public:
 
     void show();
     uint32_t id() const { return SDL_GetWindowID(window); }
+    SDL_Window* sdlwindow() const { return window; }
+    // The client area as the program sees it: the frame, when scaled.
     Rect clientrect() const;
+
+    // Scaled: the frame is fitted to whatever size the window has, on black.
+    void setscaled(bool on);
+    bool scaled() const { return scaling; }
+    // An event's window coordinates in frame pixels.
+    Point toframe(int x, int y);
+    // The window's size changed: the next copy clears the border first.
+    void resized() { cleared = false; }
 
 private:
     SDL_Surface* wrap(const Bitmap& bitmap);
+    void refit();
+    void scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y);
 
     SDL_Window* window = nullptr;
     SDL_Surface* source = nullptr; // the last bitmap copied from, wrapped without a copy
     SDL_Cursor* cursor = nullptr;
     std::vector<SDL_Rect> updated;
+
+    bool scaling = false;
+    bool cleared = false;     // the border of the current surface is black
+    FrameFit fit;
+    std::vector<int> columns; // the frame column of each screen column of the frame
 };

@@ -1,0 +1,105 @@
+#include "platform/sdldisplay.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdlwindow.h"
+
+namespace {
+
+tdisplaymode frommode(const SDL_DisplayMode& m) { return {int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}; }
+
+} // namespace
+
+bool modeswitchasked()
+{
+    const char* value = std::getenv("MIRVO2_MODESWITCH");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+SdlDisplay::SdlDisplay(SdlWindow& window, bool modeswitch) : window(window), modeswitch(modeswitch) {}
+
+SdlDisplay::~SdlDisplay() { leavefullscreen(); }
+
+int32_t SdlDisplay::leavefullscreen()
+{
+    if (!full) return displaychanged;
+    // Leaving a switched mode restores the desktop's.
+    const bool left = SDL_SetWindowFullscreen(window.sdlwindow(), 0) == 0;
+    window.setscaled(false);
+    full = false;
+    return left ? displaychanged : displayfailed;
+}
+
+int SdlDisplay::displayindex() const
+{
+    const int index = SDL_GetWindowDisplayIndex(window.sdlwindow());
+    return index < 0 ? 0 : index;
+}
+
+tdisplaymode SdlDisplay::desktopmode()
+{
+    SDL_DisplayMode m{};
+    if (SDL_GetDesktopDisplayMode(displayindex(), &m) != 0) return {};
+    return frommode(m);
+}
+
+bool SdlDisplay::enummode(int32_t i, tdisplaymode& mode)
+{
+    if (i < 0) return false;
+    if (!modeswitch) {
+        // Scaling shows the frame on any screen.
+        if (i > 1) return false;
+        mode = {i == 0 ? 24 : 32, framewidth, frameheight};
+        return true;
+    }
+    SDL_DisplayMode m{};
+    if (i >= SDL_GetNumDisplayModes(displayindex()) || SDL_GetDisplayMode(displayindex(), i, &m) != 0) return false;
+    mode = frommode(m);
+    return true;
+}
+
+int32_t SdlDisplay::changemode(const tdisplaymode& mode)
+{
+    SDL_Window* w = window.sdlwindow();
+    if (mode == desktopmode()) return leavefullscreen();
+    if (!modeswitch) {
+        if (mode.width != framewidth || mode.height != frameheight || (mode.bitsperpixel != 24 && mode.bitsperpixel != 32))
+            return displaybadmode;
+        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            SDL_SetWindowFullscreen(w, 0);
+            return displayfailed;
+        }
+    } else {
+        // The first of SDL's modes with that size and depth.
+        SDL_DisplayMode chosen{};
+        bool found = false;
+        const int count = SDL_GetNumDisplayModes(displayindex());
+        for (int i = 0; i < count && !found; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(displayindex(), i, &m) == 0 && frommode(m) == mode) chosen = m, found = true;
+        }
+        if (!found || SDL_SetWindowDisplayMode(w, &chosen) != 0) return displaybadmode;
+        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_SetWindowFullscreen(w, 0);
+            return displayfailed;
+        }
+    }
+    // The mode may come out larger than asked for: the frame is fitted to it
+    // all the same.
+    window.setscaled(true);
+    full = true;
+    return displaychanged;
+}
+
+void SdlDisplay::setstayontop(bool ontop) { SDL_SetWindowAlwaysOnTop(window.sdlwindow(), ontop ? SDL_TRUE : SDL_FALSE); }
+
+void SdlDisplay::placewindow(Point topleft, int32_t width, int32_t height)
+{
+    // Full screen, the window is where the screen is.
+    if (full) return;
+    SDL_SetWindowSize(window.sdlwindow(), width, height);
+    SDL_SetWindowPosition(window.sdlwindow(), topleft.x, topleft.y);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "mirvo2/display.h"
+
+class SdlWindow;
+
+// The display of the main window on SDL. By default full screen changes no
+// display mode (desktops on X11 and Wayland expect programs to leave it
+// alone): the window covers the desktop and shows the 640 x 480 frame scaled
+// to it, so a 640 x 480 mode at 24 and 32 bits is always offered. With
+// modeswitch, the display's own modes are offered and full screen switches
+// to one of them, where SDL can.
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(SdlWindow& window, bool modeswitch);
+    // Whatever ends the program, the desktop gets its window back.
+    ~SdlDisplay() override;
+
+    tdisplaymode desktopmode() override;
+    bool enummode(int32_t i, tdisplaymode& mode) override;
+    int32_t changemode(const tdisplaymode& mode) override;
+    void setstayontop(bool ontop) override;
+    void placewindow(Point topleft, int32_t width, int32_t height) override;
+
+    bool fullscreen() const { return full; }
+    int32_t leavefullscreen();
+
+private:
+    int displayindex() const;
+
+    SdlWindow& window;
+    bool modeswitch;
+    bool full = false;
+};
+
+// MIRVO2_MODESWITCH=1 asks for a real display-mode switch.
+bool modeswitchasked();
