@@ -36,3 +36,28 @@ void HeadlessWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
         }
     }
 }
+
+bool HeadlessDisplay::enummode(int32_t i, tdisplaymode& mode)
+{
+    if (i < 0 || i > 1) return false;
+    mode = {i == 0 ? 24 : 32, 640, 480};
+    return true;
+}
+
+int32_t HeadlessDisplay::changemode(const tdisplaymode& mode)
+{
+    if (mode == desktop) {
+        fullscreen = false;
+        return displaychanged;
+    }
+    if (mode.width != 640 || mode.height != 480) return displaybadmode;
+    fullscreen = true;
+    return displaychanged;
+}
+
+void HeadlessDisplay::placewindow(Point topleft, int32_t width, int32_t height)
+{
+    window.topleft = topleft;
+    window.clientwidth = std::min(width, window.screen.width);
+    window.clientheight = std::min(height, window.screen.height);
+}

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "mirvo2/display.h"
 #include "mirvo2/window.h"
 #include "mirvo2gfx/bitmap.h"
 #include "mirvo2music/audiodevice.h"
@@ -34,4 +35,25 @@ public:
     std::vector<std::string> messages;
     std::vector<Rect> copies; // every area copied to the window, in order
     int locks = 0;
+};
+
+// A display without a screen: a 1280 x 1024 desktop at 32 bits that offers
+// 640 x 480 at 24 and 32 bits, as the program's own display does by scaling.
+// Full screen puts the window at 0,0 with the whole frame as its client area.
+class HeadlessDisplay : public Display {
+public:
+    explicit HeadlessDisplay(HeadlessWindow& window) : window(window) {}
+
+    tdisplaymode desktopmode() override { return desktop; }
+    bool enummode(int32_t i, tdisplaymode& mode) override;
+    int32_t changemode(const tdisplaymode& mode) override;
+    void setstayontop(bool on) override { ontop = on; }
+    void placewindow(Point topleft, int32_t width, int32_t height) override;
+
+    tdisplaymode desktop{32, 1280, 1024};
+    bool fullscreen = false;
+    bool ontop = false;
+
+private:
+    HeadlessWindow& window;
 };

@@ -76,6 +76,7 @@ void Scenario::start()
     started = true;
     tservices services;
     services.window = &window;
+    services.display = &display;
     services.clock = &clock;
     services.audio = &sound;
     services.text = &text;
@@ -193,6 +194,13 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
         if (window.topleft != Point{int32_t(a), int32_t(b)}) {
             err << "line " << line << ": expected the window at " << a << ',' << b << ", saw it at "
                 << window.topleft.x << ',' << window.topleft.y << '\n';
+            return failed;
+        }
+    } else if (cmd == "expect" && w.size() == 3 && (w[1] == "fullscreen" || w[1] == "ontop") && number(2, a) &&
+               (a == 0 || a == 1)) {
+        const bool seen = w[1] == "fullscreen" ? display.fullscreen : display.ontop;
+        if (seen != (a == 1)) {
+            err << "line " << line << ": expected " << w[1] << ' ' << a << ", saw " << int(seen) << '\n';
             return failed;
         }
     } else if (cmd == "expect" && w.size() == 2 && w[1] == "ended") {

@@ -13,7 +13,8 @@
 // clock, fed from a script of commands (one a line, '#' starts a comment):
 //   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
 //   wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
-//   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended
+//   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended,
+//   expect fullscreen 0|1, expect ontop 0|1
 // Pointer positions are in window coordinates; the pointer's place on the
 // desktop follows from where the window stands.
 class Scenario {
@@ -36,6 +37,7 @@ public:
 
     TForm1& form() { return *mainform; }
     HeadlessWindow window;
+    HeadlessDisplay display{window};
     VirtualClock clock;
     MixerDevice sound; // renders only when asked: no device is opened
     FreeTypeTextRenderer text;
