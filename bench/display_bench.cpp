@@ -1,0 +1,91 @@
+// The scaled full-screen present: the 640 x 480 frame scaled to the screen's
+// surface, under SDL's dummy video driver (the copy into the window surface;
+// the display server's share is not in these figures).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/sdlwindow.h"
+#include "scenario.h"
+
+namespace {
+
+struct DummyVideo {
+    DummyVideo()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    }
+    ~DummyVideo() { SDL_Quit(); }
+};
+
+struct ScaledWindow {
+    ScaledWindow(int width, int height)
+    {
+        window.setscaled(true);
+        SDL_SetWindowSize(window.sdlwindow(), width, height);
+    }
+    DummyVideo video;
+    SdlWindow window{"bench", 640, 465};
+};
+
+Bitmap noise()
+{
+    Bitmap b(640, 480);
+    uint32_t seed = 1;
+    for (uint8_t& v : b.pixels) v = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    return b;
+}
+
+// A whole frame (a transition step, an expose) on a screen of that size.
+void BM_ScaledWholeFrame(benchmark::State& state)
+{
+    ScaledWindow screen(int(state.range(0)), int(state.range(1)));
+    const Bitmap frame = noise();
+    for (auto _ : state) {
+        screen.window.lock();
+        screen.window.copy(frame, {0, 0, 640, 480}, 0, 0);
+        screen.window.unlock();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The rectangles one tick of the idle main screen copies (the monitor's
+// pattern turning, the cursor), taken from the real program run headless on
+// the disk's own archives, then scaled to a 1920 x 1080 screen.
+void BM_ScaledMainScreenTick(benchmark::State& state)
+{
+    Scenario scenario{MIRVO_BUILD_DIR, ""};
+    std::istringstream in("set Full Screen 1\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
+    std::ostringstream err;
+    if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
+    while (scenario.form().phase != 2) scenario.wait(20);
+    scenario.wait(2000);
+    scenario.window.copies.clear();
+    scenario.wait(20);
+    const std::vector<Rect> rects = scenario.window.copies;
+    const Bitmap& frame = scenario.form().frames.backbuffer;
+
+    ScaledWindow screen(1920, 1080);
+    screen.window.lock();
+    screen.window.copy(frame, {0, 0, 640, 480}, 0, 0); // the border is cleared once
+    screen.window.unlock();
+    int64_t pixels = 0;
+    for (const Rect& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+    for (auto _ : state) {
+        screen.window.lock();
+        for (const Rect& r : rects) screen.window.copy(frame, r, r.left, r.top);
+        screen.window.unlock();
+    }
+    state.counters["rects"] = double(rects.size());
+    state.counters["frame pixels"] = double(pixels);
+}
+
+} // namespace
+
+BENCHMARK(BM_ScaledWholeFrame)->Args({1920, 1080})->Args({1280, 1024})->Args({640, 480});
+BENCHMARK(BM_ScaledMainScreenTick);
