@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Full screen and always-on-top on a real X server: the program under Xvfb
+# with a 1280 x 1024 screen and a small window manager (openbox), which keeps
+# the _NET_WM_STATE the checks read.
+#   fullscreen_xvfb_test.sh BUILD [SHOTS]
+# Starts full screen, checks the scaled picture and that clicks land on the
+# right buttons, leaves full screen in the setup panel for a centred window,
+# clears and sets always-on-top, goes full screen again and ends by SIGTERM.
+# SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
+# without Xvfb, openbox, xdotool, xprop or ImageMagick.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
+    command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+scratch=$(mktemp -d)
+shots=${2:-$scratch}
+mkdir -p "$shots"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A display number of its own, told by the server once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$scratch/display")
+openbox >"$scratch/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+export XDG_CONFIG_HOME=$scratch/config SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+mkdir -p "$XDG_CONFIG_HOME/VKT"
+printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=1\nAlways on top=1\nFade=0\nNosound=1\n' \
+    >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
+
+fail() { echo "FAIL: $*"; exit 1; }
+window=""
+geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x "," y " " w "x" h}'; }
+state() { xprop -id "$window" _NET_WM_STATE; }
+# Waits up to 3 s for the window's place and size.
+expectgeometry() {
+    for _ in $(seq 30); do [ "$(geometry)" = "$1" ] && return; sleep 0.1; done
+    fail "$2: the window is at $(geometry), not $1"
+}
+expectstate() { # WORD present|absent WHY
+    for _ in $(seq 30); do
+        if state | grep -q "$1"; then [ "$2" = present ] && return; else [ "$2" = absent ] && return; fi
+        sleep 0.1
+    done
+    fail "$3: $1 is not $2 ($(state))"
+}
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
+
+cd "$build"
+./mirvo2 2>"$scratch/err" &
+pid=$!
+pids+=($pid)
+for _ in $(seq 50); do
+    window=$(xdotool search --onlyvisible --name '^Mirvo \]\[$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window: $(cat "$scratch/err")"
+
+# Full screen: the whole screen, on top, the frame scaled by 2 between black bands.
+expectgeometry "0,0 1280x1024" "full screen at start"
+expectstate _NET_WM_STATE_FULLSCREEN present "full screen at start"
+expectstate _NET_WM_STATE_ABOVE present "full screen at start"
+xdotool mousemove 1279 1023 # the pointer on the band, out of the picture
+sleep 5.5 # the cover, then the main screen
+import -window root "$shots/fullscreen-1280x1024.png"
+for p in "5 5" "640 20" "640 1010" "1275 1020"; do
+    [ "$(pixel "$shots/fullscreen-1280x1024.png" $p)" = "srgb(0,0,0)" ] || fail "the band at $p is not black"
+done
+[ "$(pixel "$shots/fullscreen-1280x1024.png" 640 512)" != "srgb(0,0,0)" ] || fail "no picture in the middle"
+
+# The setup button at frame 490,418 is at 981,869 on the screen; the panel's
+# first line (full screen) at frame 514,291.
+click 981 869
+sleep 1
+click 1029 615
+expectstate _NET_WM_STATE_FULLSCREEN absent "full screen switched off"
+expectgeometry "320,272 640x480" "full screen switched off"
+expectstate _NET_WM_STATE_ABOVE present "full screen switched off with always on top"
+import -window root "$shots/window-1280x1024.png"
+
+# In the window, frame pixels are window pixels: always on top, line 2.
+click $((320 + 514)) $((272 + 308))
+expectstate _NET_WM_STATE_ABOVE absent "always on top switched off"
+click $((320 + 514)) $((272 + 308))
+expectstate _NET_WM_STATE_ABOVE present "always on top switched on"
+
+# Full screen again, then SIGTERM: the program ends at once with 128 + 15 and
+# the screen keeps its size.
+click $((320 + 514)) $((272 + 291))
+expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on again"
+expectgeometry "0,0 1280x1024" "full screen switched on again"
+kill -TERM $pid
+status=0
+wait $pid || status=$?
+[ $status -eq 143 ] || fail "SIGTERM in full screen: status $status"
+grep -q "Full Screen=1" "$XDG_CONFIG_HOME/VKT/Mirvo2.conf" || fail "the setting was not stored"
+xwininfo -root | grep -q "geometry 1280x1024" || fail "the screen changed its size"
+echo "full screen under Xvfb: ok"
