@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 struct JpegOptions {
     int quality = 98;

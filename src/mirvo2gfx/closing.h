@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 #include "mirvo2gfx/font.h"
 #include "vector/elements2d.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 #include "mirvo2share/types.h"
 
 // The text layer. Text arrives as Windows-1250 bytes. Positions are the

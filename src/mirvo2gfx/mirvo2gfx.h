@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 #include "mirvo2gfx/picture.h"
 #include "mirvo2gfx/surface.h"
 

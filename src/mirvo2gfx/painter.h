@@ -1,5 +1,5 @@
 #pragma once
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // Drawing between bitmaps of 3 or 4 bytes a pixel; everything is clipped to
 // the target. Rectangles here exclude their right and bottom edges, as in a

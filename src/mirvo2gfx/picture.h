@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // JPEG pictures, decoded at full size into 24-bit blue-green-red rows. A
 // corrupt or truncated picture is a failure, never a crash: drawjpeg then

@@ -1,5 +1,5 @@
 #pragma once
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // The window's own drawing surface. Copies between lock and unlock reach the
 // screen at unlock; a copy outside the surface is clipped.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // One-second screen changes between two whole frames: 0 cross-fade, 1 block
 // dissolve. The main window owns the timing.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // Writes the top `rows` rows of a 24- or 32-bit bitmap (all when 0) as an RGB
 // PNG file; false when the file cannot be written.

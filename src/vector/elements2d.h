@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 
 // A small retained 2D scene: elements with a transform and two key tracks
 // that can drive position and angle over time, and collections that update

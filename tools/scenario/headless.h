@@ -4,7 +4,7 @@
 
 #include "mirvo2/display.h"
 #include "mirvo2/window.h"
-#include "mirvo2gfx/bitmap.h"
+#include "mirvo2share/bitmap.h"
 #include "mirvo2music/audiodevice.h"
 
 // A window without a display: the program draws into `screen`, which is what a
