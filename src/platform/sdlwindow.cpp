@@ -59,9 +59,13 @@ Point SdlWindow::pointerposition()
     return {x, y};
 }
 
+// Modal: SDL runs the box's own loop until OK. The text is UTF-8. Before the
+// window is shown (a message during start-up) the box stands alone, centred
+// on the screen rather than on a window nobody sees.
 void SdlWindow::showmessage(const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Mirvo ][", text.c_str(), window);
+    SDL_Window* parent = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) ? window : nullptr;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Mirvo ][", text.c_str(), parent);
 }
 
 void SdlWindow::lock() { updated.clear(); }
