@@ -5,7 +5,8 @@
 #   fullscreen_xvfb_test.sh BUILD [SHOTS]
 # Starts full screen, checks the scaled picture and that clicks land on the
 # right buttons, leaves full screen in the setup panel for a centred window,
-# clears and sets always-on-top, goes full screen again and ends by SIGTERM.
+# clears and sets always-on-top, goes full screen again and leaves through the
+# closing sequence; then ends a second run by SIGTERM.
 # SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
 # without Xvfb, openbox, xdotool, xprop or ImageMagick.
 set -euo pipefail
@@ -97,15 +98,30 @@ expectstate _NET_WM_STATE_ABOVE absent "always on top switched off"
 click $((320 + 514)) $((272 + 308))
 expectstate _NET_WM_STATE_ABOVE present "always on top switched on"
 
-# Full screen again, then SIGTERM: the program ends at once with 128 + 15 and
-# the screen keeps its size.
+# Full screen again, then out the usual way: Escape fades to the closing
+# sequence (drawn scaled too), Escape again ends it; status 0.
 click $((320 + 514)) $((272 + 291))
 expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on again"
 expectgeometry "0,0 1280x1024" "full screen switched on again"
+xdotool key --window "$window" Escape
+sleep 4
+import -window root "$shots/closing-1280x1024.png"
+[ "$(pixel "$shots/closing-1280x1024.png" 5 5)" = "srgb(0,0,0)" ] || fail "the band is not black in the closing sequence"
+xdotool key --window "$window" Escape
+status=0
+wait $pid || status=$?
+[ $status -eq 0 ] || fail "the closing sequence ended with status $status"
+grep -q "Full Screen=1" "$XDG_CONFIG_HOME/VKT/Mirvo2.conf" || fail "the setting was not stored"
+
+# SIGTERM on the cover, in full screen: the program ends at once with
+# 128 + 15, and the screen keeps its size.
+./mirvo2 2>"$scratch/err" &
+pid=$!
+pids+=($pid)
+sleep 2
 kill -TERM $pid
 status=0
 wait $pid || status=$?
 [ $status -eq 143 ] || fail "SIGTERM in full screen: status $status"
-grep -q "Full Screen=1" "$XDG_CONFIG_HOME/VKT/Mirvo2.conf" || fail "the setting was not stored"
 xwininfo -root | grep -q "geometry 1280x1024" || fail "the screen changed its size"
 echo "full screen under Xvfb: ok"
