@@ -10,6 +10,7 @@ packages=(
   libopenmpt-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libfltk1.3-dev libx11-dev
   xvfb xauth desktop-file-utils
+  openbox xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -117,7 +117,7 @@ TEST(ScenarioRunner, ReportsUnreadableLinesAndFailedExpectations)
         {"wheel left\n", Scenario::unreadable, "line 1"},
         {"keyup nokey\n", Scenario::unreadable, "line 1"},
         {"expect pixel 0 0 1 2 3\n", Scenario::failed, "saw 0 0 0"},
-        {"expect pixel 0 470 0 0 0\n", Scenario::unreadable, "line 1"}, // below the 465-row window
+        {"expect pixel 0 480 0 0 0\n", Scenario::unreadable, "line 1"}, // below the window, full screen or not
     };
     for (const Case& c : cases) {
         Scenario scenario(data.path.string(), data.path.string());

@@ -56,7 +56,8 @@ TEST_F(RunnerFixture, ACloseRequestGrantedByInputEndsTheProgramAtOnce)
 
 TEST_F(RunnerFixture, ExpectWindowNamesWhereTheWindowIs)
 {
-    EXPECT_EQ(run("expect window 320 300\n"), Scenario::passed);
+    // A window, not full screen: it starts at 320,300.
+    EXPECT_EQ(run("set Full Screen 0\nexpect window 320 300\n"), Scenario::passed);
     EXPECT_EQ(run("expect window 1 2\n"), Scenario::failed);
     EXPECT_NE(errors.str().find("expected the window at 1,2, saw it at 320,300"), std::string::npos) << errors.str();
 }
@@ -115,5 +116,6 @@ TEST_F(RunnerFixture, ADragKeepsTheGrabPointUnderThePointer)
 TEST_F(RunnerFixture, InFullScreenTheWindowCannotBeDragged)
 {
     untilmainscreen();
-    EXPECT_EQ(run("press 10 10\nmove 50 30\nexpect window 320 300\n"), Scenario::passed) << errors.str();
+    // Full screen puts the window at the screen's corner, and there it stays.
+    EXPECT_EQ(run("press 10 10\nmove 50 30\nexpect window 0 0\n"), Scenario::passed) << errors.str();
 }

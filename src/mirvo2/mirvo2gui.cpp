@@ -37,6 +37,8 @@ void TForm1::FormCreate()
 {
     findmodes();
     loadreg();
+    // The window starts on top or not as the user set it.
+    alwaysontopApply();
     controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, 639, 479});
     phase = phasecover;
     nextphase = phasecover;
