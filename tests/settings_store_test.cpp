@@ -19,6 +19,7 @@
 #include "mirvo2share/mirvo2share.h"
 #include "mirvo2setup/settingsfile.h"
 #include "mirvo2setup/setupdialog.h"
+#include "platform/audio_mixer.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,7 @@ protected:
     tservices services(SettingsFile& file, std::vector<std::string> args)
     {
         tservices s;
+        s.audio = &sound;
         s.settingsfile = &file;
         s.setupdialog = &dialog;
         s.args = std::move(args);
@@ -93,6 +95,7 @@ protected:
 
     fs::path folder, path;
     FakeDialog dialog;
+    MixerDevice sound;
 };
 
 struct ReadCase {
@@ -496,7 +499,9 @@ TEST(CommandLine, FindParamStr)
         {{"s"}, -1},       {{"-s", "-S"}, 1}, {{""}, -1}, {{"--s"}, -1},
     };
     for (const Case& c : cases) {
+        MixerDevice sound;
         tservices services;
+        services.audio = &sound;
         services.args = c.args;
         TForm1 form(services);
         EXPECT_EQ(form.findparamstr("-s"), c.position) << testing::PrintToString(c.args);
@@ -546,7 +551,10 @@ TEST(SettingsWithoutStore, KeepTheHostsSettingsAndSkipTheDialog)
 {
     settings = tsettings{};
     settings.volume = 33;
-    TForm1 form(tservices{});
+    MixerDevice sound;
+    tservices services;
+    services.audio = &sound;
+    TForm1 form(services);
     form.loadreg(); // runsetup is on, but there is no dialog to show
     form.savereg();
     EXPECT_EQ(settings.volume, 33);

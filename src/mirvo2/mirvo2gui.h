@@ -26,7 +26,7 @@ class tm2listitem;
 struct tservices {
     Window* window = nullptr;             // with its drawing surface
     Clock* clock = nullptr;
-    AudioDevice* audio = nullptr;
+    AudioDevice* audio = nullptr;         // required: a silent one where nothing may sound
     TextRenderer* text = nullptr;
     Display* display = nullptr;           // none: the window never changes its place or mode
     SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
