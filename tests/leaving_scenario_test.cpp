@@ -2,28 +2,13 @@
 // greetings and credits, and the fade-out that ends the program.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "disk_fixture.h"
 #include "mirvo2gfx/closing.h"
-#include "scenario.h"
-#include "test_data.h"
 
 namespace {
 
-struct LeavingFixture : ::testing::Test {
-    LeavingFixture()
-    {
-        run("set Fade 1\n");
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
-    }
-    void run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
-    }
-    Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
+struct LeavingFixture : DiskFixture {
+    LeavingFixture() { start("set Fade 1\n"); }
     // How many pixels of a row of the strip, between two columns, have colour c.
     int count(int y, int x0, int x1, Color c)
     {
@@ -39,10 +24,6 @@ struct LeavingFixture : ::testing::Test {
             for (int x = 0; x < 256; ++x) lit.push_back(shown(endcoverplace.x + x, endcoverplace.y + y) != Color{});
         return lit;
     }
-
-    TempFolder out;
-    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
-    std::ostringstream errors;
 };
 
 } // namespace

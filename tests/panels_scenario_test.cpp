@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2listview.h"
@@ -13,24 +12,12 @@
 #include "mirvo2controls/m2slider.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2share/mirvo2share.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "disk_fixture.h"
 
 namespace {
 
-struct PanelFixture : ::testing::Test {
-    void start(const std::string& settings = "")
-    {
-        run("set Fade 0\n" + settings);
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
-    }
-    void run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
-    }
+struct PanelFixture : DiskFixture {
+    void start(const std::string& settings = "") { DiskFixture::start("set Fade 0\n" + settings); }
     void click(Point p)
     {
         const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
@@ -39,7 +26,6 @@ struct PanelFixture : ::testing::Test {
     // The middle of a button of the first skin: 0 setup, 1 music.
     Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
     tm2monitor& monitor() { return *scenario.form().controls->find<tm2monitor>("bmonitor"); }
-    template <class T> T* find(const char* name) { return scenario.form().controls->find<T>(name); }
     // The loudest sample of the next tenth of a second of output.
     int loudness()
     {
@@ -51,10 +37,6 @@ struct PanelFixture : ::testing::Test {
         for (int16_t s : out) most = std::max(most, std::abs(int(s)));
         return most;
     }
-
-    TempFolder out;
-    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
-    std::ostringstream errors;
 };
 
 } // namespace

@@ -3,29 +3,15 @@
 // archives.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "disk_fixture.h"
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
-#include "scenario.h"
-#include "test_data.h"
 
 namespace {
 
-struct ReadingFixture : ::testing::Test {
-    ReadingFixture()
-    {
-        run("set Fade 0\n");
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
-    }
-    void run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
-    }
+struct ReadingFixture : DiskFixture {
+    ReadingFixture() { start("set Fade 0\n"); }
     tm2textview& textview() { return *scenario.form().controls->find<tm2textview>("btextview"); }
     tm2roundlistview& roundlist() { return *scenario.form().controls->find<tm2roundlistview>("blistview"); }
     tm2listview& list() { return *roundlist().listview; }
@@ -36,10 +22,6 @@ struct ReadingFixture : ::testing::Test {
         run("press " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nrelease " + std::to_string(x) + " " +
             std::to_string(y) + "\nwait 20\n");
     }
-
-    TempFolder out;
-    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
-    std::ostringstream errors;
 };
 
 } // namespace

@@ -2,39 +2,23 @@
 // skin through a block dissolve, on the disk's own archives.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2controls/m2monitor.h"
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "disk_fixture.h"
 
 namespace {
 
-struct SkinFixture : ::testing::Test {
+struct SkinFixture : DiskFixture {
     void start(const std::string& settings)
     {
         // A still screen: no turning pattern, no lens, the pointer away from
         // every control.
-        run("set Rotor-zoom 0\nset Lupa 0\n" + settings + "move 5 5\n");
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
+        DiskFixture::start("set Rotor-zoom 0\nset Lupa 0\n" + settings + "move 5 5\n");
         run("wait 3000\n"); // the monitor is on and the buttons have dimmed
     }
-    void run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
-    }
-    template <class T> T* find(const char* name) { return scenario.form().controls->find<T>(name); }
-
-    TempFolder out;
-    Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
-    std::ostringstream errors;
 };
 
 } // namespace
