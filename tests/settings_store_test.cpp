@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,6 +441,134 @@ TEST_F(SettingsStore, SaveFollowsSymbolicLinks)
     EXPECT_FALSE(loop.save());
     EXPECT_NE(loop.problem, "");
     EXPECT_TRUE(fs::is_symlink(path));
+}
+
+// What the file at a path is, byte for byte, or its kind when it has no bytes
+// to compare (a FIFO, a device).
+std::string fingerprint(const fs::path& p)
+{
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return "missing";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISCHR(st.st_mode)) return "char device " + std::to_string(st.st_rdev);
+    const std::string bytes = slurp(p);
+    const std::string shown = bytes.size() <= 200 ? bytes : std::to_string(std::hash<std::string>{}(bytes));
+    return "file of " + std::to_string(st.st_uid) + " mode " + std::to_string(st.st_mode) + ", " +
+           std::to_string(bytes.size()) + " bytes: " + shown;
+}
+
+// A uid no one on the machine has: a file chowned to it is another user's.
+constexpr uid_t strangeruid = 54321;
+
+// A file that is not the key's is never replaced, whatever leads to it: the
+// save says so once and leaves it byte for byte as it was.
+TEST_F(SettingsStore, SaveLeavesFilesNotItsOwnAlone)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string settingslines = "[SOFTWARE\\VKT\\Mirvo2]\nVolume=5\n";
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make; // makes the file and, when it is elsewhere, the link to it; gives the file
+        bool needsroot;
+    };
+    const Case cases[] = {
+        {"a link to a decoy passwd", [&] {
+             spit(folder / "passwd", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+                                     "user:x:1000:1000:User,,,:/home/user:/bin/bash\n");
+             fs::create_symlink(folder / "passwd", path);
+             return folder / "passwd";
+         }, false},
+        {"a link to a FIFO", [&] {
+             ::mkfifo((folder / "fifo").c_str(), 0600);
+             fs::create_symlink(folder / "fifo", path);
+             return folder / "fifo";
+         }, false},
+        // Root gets a null device of its own, so that a fault here cannot
+        // replace the system's; a user could not replace /dev/null anyway.
+        {"a link to a character device", [&] {
+             fs::path device = root && ::mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                                   ? folder / "null" : fs::path("/dev/null");
+             fs::create_symlink(device, path);
+             return device;
+         }, false},
+        {"a file of 70 KB", [&] {
+             spit(path, settingslines + std::string(70 * 1024, '#') + "\n");
+             return path;
+         }, false},
+        {"a file of another program", [&] {
+             spit(path, "[Desktop Entry]\nName=Something else\nExec=/usr/bin/true\n");
+             return path;
+         }, false},
+        {"a link to a settings file of another user", [&] {
+             spit(folder / "theirs.conf", settingslines);
+             (void)!::chown((folder / "theirs.conf").c_str(), strangeruid, strangeruid);
+             fs::create_symlink(folder / "theirs.conf", path);
+             return folder / "theirs.conf";
+         }, true},
+        {"a link to a new file in a folder of another user", [&] {
+             fs::create_directories(folder / "theirs");
+             (void)!::chown((folder / "theirs").c_str(), strangeruid, strangeruid);
+             fs::create_symlink(folder / "theirs" / "Mirvo2.conf", path);
+             return folder / "theirs" / "Mirvo2.conf";
+         }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsroot && !root) continue; // only root can give a file to another user
+        fs::remove_all(folder);
+        fs::create_directories(path.parent_path());
+        const fs::path target = c.make();
+        const std::string before = fingerprint(target);
+
+        SettingsFile file(path.string());
+        testing::internal::CaptureStderr();
+        {
+            TForm1 form(services(file, {}));
+            form.loadreg();
+            settings.volume = 77;
+            form.savereg();
+            form.savereg(); // the program may save twice on its way out
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fingerprint(target), before) << c.what;
+        if (target != path) {
+            EXPECT_TRUE(fs::is_symlink(path)) << c.what;
+        }
+        const std::string refusal = "it is left as it is";
+        const size_t first = said.find(refusal);
+        EXPECT_NE(first, std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(said.find(refusal, first + 1), std::string::npos) << c.what << ": said more than once: " << said;
+        for (const fs::path& dir : {path.parent_path(), target.parent_path()})
+            for (const auto& entry : fs::directory_iterator(dir))
+                EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+                    << c.what << ": " << entry.path() << " left behind";
+    }
+}
+
+// The user's own files stay writable through a link: for root those are
+// root's, which the cases above must not mistake for another user's.
+TEST_F(SettingsStore, SaveWritesThroughALinkToTheUsersOwnFile)
+{
+    const fs::path real = folder / "dotfiles" / "mirvo.conf";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(path.parent_path());
+    spit(real, "[SOFTWARE\\VKT\\Mirvo2]\nVolume=5\nSkin=2\n");
+    fs::permissions(real, fs::perms(0600));
+    fs::create_symlink(real, path);
+    SettingsFile file(path.string());
+    TForm1 form(services(file, {}));
+    form.loadreg();
+    settings.volume = 77;
+    testing::internal::CaptureStderr();
+    form.savereg();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::is_symlink(path));
+    const std::string written = slurp(real);
+    EXPECT_NE(written.find("Volume=77\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Skin=2\n"), std::string::npos) << written;
+    struct stat st;
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // The file's place by the XDG rules; never the working folder.

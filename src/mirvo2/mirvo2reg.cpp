@@ -24,7 +24,9 @@ void TForm1::savereg()
     SettingsFile* key = services.settingsfile;
     if (!key) return;
     writesettings(*key, settings);
-    if (!key->save()) std::cerr << "Mirvo ][: settings file " << key->path() << " " << key->problem << "\n";
+    // A save that refused before has said why already and leaves problem empty.
+    if (!key->save() && !key->problem.empty())
+        std::cerr << "Mirvo ][: settings file " << key->path() << " " << key->problem << "\n";
 }
 
 int TForm1::findparamstr(const std::string& text) const { return findparam(services.args, text); }

@@ -24,6 +24,8 @@ namespace {
 // More than any hand-edited key could hold; a bigger file is not ours.
 constexpr std::uintmax_t largestfile = 64 * 1024;
 
+constexpr const char* notasettingsfile = "is not a settings file (no line of it is one)";
+
 // The eleven options by their stored names, in the order the program reads
 // and writes them. A flag has `flag`, a number `number` and its range.
 struct SettingField {
@@ -92,6 +94,22 @@ bool writeall(int fd, const std::string& text)
     return true;
 }
 
+// Reads fd to its end, or to `limit` bytes; false on a failed read.
+bool readupto(int fd, size_t limit, std::string& text)
+{
+    text.assign(limit, '\0');
+    size_t done = 0;
+    while (done < limit) {
+        ssize_t n = ::read(fd, text.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    text.resize(done);
+    return true;
+}
+
 // Temporary files are "<folder>/.<name>.saving-XXXXXXXX", so that a later
 // save finds what a killed one left without touching anything else.
 constexpr std::string_view tempmark = ".saving-";
@@ -155,10 +173,12 @@ int createtemp(const fs::path& folder, const std::string& prefix, std::string& n
 }
 
 // The file that `path` names once the symbolic links of its last part are
-// followed; a link to a file not made yet names that file.
-bool followlinks(const std::string& path, std::string& target)
+// followed; a link to a file not made yet names that file. `linked` tells
+// whether a link was followed.
+bool followlinks(const std::string& path, std::string& target, bool& linked)
 {
     target = path;
+    linked = false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat link;
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
@@ -166,9 +186,73 @@ bool followlinks(const std::string& path, std::string& target)
         fs::path next = fs::read_symlink(target, error);
         if (error) return false;
         target = (next.is_absolute() ? next : fs::path(target).parent_path() / next).string();
+        linked = true;
     }
     errno = ELOOP;
     return false;
+}
+
+// A line only this key writes: its header or one of the eleven options.
+bool oursline(std::string_view line)
+{
+    if (line == header()) return true;
+    size_t equals = line.find('=');
+    return equals != std::string_view::npos && printable(line) && findfield(trim(line.substr(0, equals)));
+}
+
+// True when the text holds lines, none of them ours: some other program's
+// file, which a save must not replace. Blank and comment lines say nothing.
+bool foreigntext(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    bool anyline = false;
+    while (!text.empty()) {
+        size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (oursline(line)) return false;
+        anyline = true;
+    }
+    return anyline;
+}
+
+// Why loading refuses the file with this status, empty when it may be read.
+std::string refusal(const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode)) return "is not a plain file";
+    if (std::uintmax_t(st.st_size) > largestfile) return "is too large to be a settings file";
+    return "";
+}
+
+// Why a link to a file not made yet must not be followed, empty when it may:
+// the new file would land in its folder, which must be the user's own.
+std::string whyfolderrefused(const fs::path& folder)
+{
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return "leads to a folder that cannot be used: " + errnotext();
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return "leads to a folder of another user";
+    return "";
+}
+
+// Why the existing file at `target` (no link) must not be replaced, empty
+// when a save may replace it. It is read again here rather than trusted from
+// the load, which may not have happened or may be long past.
+std::string whyleftalone(const std::string& target, const struct stat& st, bool linked)
+{
+    std::string why = refusal(st);
+    if (!why.empty()) return why;
+    // Through a link only into the user's own files: a link may lead anywhere.
+    if (linked && st.st_uid != ::geteuid()) return "leads to a file of another user";
+    int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot be read: " + errnotext();
+    struct stat opened;
+    std::string text;
+    bool read = ::fstat(fd, &opened) == 0 && samefile(opened, st) && readupto(fd, largestfile + 1, text);
+    ::close(fd);
+    if (!read) return "cannot be read";
+    if (text.size() > largestfile) return "is too large to be a settings file";
+    return foreigntext(text) ? notasettingsfile : "";
 }
 
 bool readint32(std::string_view text, int32_t& value, bool& toolarge)
@@ -213,25 +297,17 @@ bool SettingsFile::load()
         problem = "has no place: no home folder is known";
         return false;
     }
-    std::error_code error;
-    auto status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) return true; // a new key, empty
-    if (error) {
-        problem = "cannot be read: " + error.message();
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true; // a new key, empty
+        problem = "cannot be read: " + errnotext();
         return false;
     }
-    if (!fs::is_regular_file(status)) {
-        problem = "is not a plain file";
-        return false;
-    }
-    auto size = fs::file_size(file, error);
-    if (error || size > largestfile) {
-        problem = error ? "cannot be read: " + error.message() : "is too large to be a settings file";
-        return false;
-    }
-    std::string text(size, '\0');
+    problem = refusal(st);
+    if (!problem.empty()) return false;
+    std::string text(size_t(st.st_size), '\0');
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(text.data(), std::streamsize(size))) {
+    if (!in.read(text.data(), std::streamsize(text.size()))) {
         problem = "cannot be read";
         return false;
     }
@@ -242,6 +318,7 @@ bool SettingsFile::parse(std::string_view text)
 {
     values.clear();
     problem.clear();
+    const std::string_view whole = text;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // the byte order mark some editors add
     int ignored = 0;
     while (!text.empty()) {
@@ -257,7 +334,10 @@ bool SettingsFile::parse(std::string_view text)
         }
         setvalue(name, std::string(trim(line.substr(equals + 1)))); // a repeated name: the last line wins
     }
-    if (ignored > 0) problem = "holds " + std::to_string(ignored) + " unreadable line(s), ignored";
+    if (foreigntext(whole))
+        problem = notasettingsfile;
+    else if (ignored > 0)
+        problem = "holds " + std::to_string(ignored) + " unreadable line(s), ignored";
     std::string refused;
     for (const auto& [name, value] : values) {
         tsettings scratch;
@@ -285,19 +365,26 @@ bool SettingsFile::save()
     };
     if (file.empty()) return fail("has no place: no home folder is known");
     std::string target;
-    if (!followlinks(file, target)) return fail("cannot be followed to its file: " + errnotext());
+    bool linked = false;
+    if (!followlinks(file, target, linked)) return fail("cannot be followed to its file: " + errnotext());
     fs::path folder = fs::path(target).parent_path();
     if (folder.empty()) folder = ".";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return fail("folder cannot be created: " + error.message());
 
     struct stat old;
-    bool exists = ::stat(target.c_str(), &old) == 0;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
+    std::string why = exists ? whyleftalone(target, old, linked) : linked ? whyfolderrefused(folder) : "";
+    if (!why.empty()) {
+        // Said once: the program saves more than once on some ways out.
+        problem = leftalonesaid ? "" : why + "; it is left as it is and the settings are not stored";
+        leftalonesaid = true;
+        return false;
+    }
+    std::error_code error;
+    if (!linked) fs::create_directories(folder, error);
+    if (error) return fail("folder cannot be created: " + error.message());
     // A file made read-only keeps its settings, also for a user (root) the
     // permissions would not stop.
-    if (exists && S_ISREG(old.st_mode) &&
-        ((old.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)))
+    if (exists && ((old.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)))
         return fail("is read-only; the settings are not stored");
 
     const std::string prefix = tempprefix(target);
@@ -305,7 +392,7 @@ bool SettingsFile::save()
     std::string temp;
     int fd = createtemp(folder, prefix, temp);
     if (fd < 0) return fail("cannot be written: " + errnotext());
-    if (exists && S_ISREG(old.st_mode)) {
+    if (exists) {
         // Owner and group as before, as far as this user may give them, then
         // the mode (a change of owner clears its set-id bits).
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, uid_t(-1), old.st_gid);

@@ -42,6 +42,12 @@ public:
     // left. A symbolic link is followed: its target is replaced, the link
     // stays. The file keeps its mode; a new one gets the umask's. Creates the
     // folder when needed.
+    //
+    // A file that is not the key's is never replaced: one that load() would
+    // refuse (not a plain file, too large, no line of it a settings line), one
+    // made read-only, and, through a link, anything but a plain file of this
+    // user or a new file in a folder of this user. Such a refusal is described
+    // in `problem` once; later saves refusing it leave `problem` empty.
     bool save();
 
     // The stored text of a value, nullptr when there is none.
@@ -55,6 +61,7 @@ private:
     std::string* slot(std::string_view name);
 
     std::string file;
+    bool leftalonesaid = false;
     std::vector<std::pair<std::string, std::string>> values; // in file order
 };
 
