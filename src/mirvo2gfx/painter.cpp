@@ -61,12 +61,33 @@ void copyrect(Bitmap& dst, const Bitmap& src, Rect r)
     }
 }
 
+namespace {
+
+// One row of n pixels of Bpp bytes; the fixed size makes each copy one store.
+template <int Bpp> void fillrow(uint8_t* d, int n, const uint8_t* px)
+{
+    for (int i = 0; i < n; ++i, d += Bpp) std::memcpy(d, px, Bpp);
+}
+
+} // namespace
+
+// The first row is filled pixel by pixel and the others copied from it: a
+// clear of the whole 256 KB end cover every closing tick is then a few block
+// copies, not 65,536 single-pixel ones.
 void fillrect(Bitmap& dst, Rect r, Color c)
 {
     if (!clip(r, dst.width, dst.height)) return;
     const uint8_t px[4] = {c.b, c.g, c.r, 0};
-    for (int row = r.top; row < r.bottom; ++row) {
-        uint8_t* d = dst.at(r.left, row);
-        for (int i = r.left; i < r.right; ++i, d += dst.bytesperpixel) std::memcpy(d, px, dst.bytesperpixel);
+    const int n = r.right - r.left;
+    const size_t rowbytes = size_t(n) * size_t(dst.bytesperpixel);
+    const bool onebyte = c.b == c.g && c.g == c.r && (dst.bytesperpixel == 3 || c.r == 0);
+    uint8_t* first = dst.at(r.left, r.top);
+    if (onebyte && n == dst.width) {
+        std::memset(first, c.r, rowbytes * size_t(r.bottom - r.top)); // whole rows lie end to end
+        return;
     }
+    if (onebyte) std::memset(first, c.r, rowbytes);
+    else if (dst.bytesperpixel == 4) fillrow<4>(first, n, px);
+    else fillrow<3>(first, n, px);
+    for (int row = r.top + 1; row < r.bottom; ++row) std::memcpy(dst.at(r.left, row), first, rowbytes);
 }
