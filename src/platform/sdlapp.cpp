@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "mirvo2share/clock.h"
 #include "mirvo2/mirvo2gui.h"
+#include "mirvo2setup/commandline.h"
 #include "mirvo2setup/settingsfile.h"
 #include "platform/audio_sdl.h"
 #include "platform/mainloop.h"
@@ -104,6 +108,10 @@ private:
 
 int runmirvo2(int argc, char** argv)
 {
+    // Help, the version and a bad command line are answered before anything
+    // starts: no window, no dialog, no sound, no settings read or stored.
+    const tcommandline commandline = parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
+    if (const std::optional<int> status = answercommandline(commandline, std::cout, std::cerr)) return *status;
     // SDL would turn the signals into a close request, which the cover, the
     // transitions and the setup dialog refuse.
     catchquitsignals();
@@ -141,7 +149,7 @@ int runmirvo2(int argc, char** argv)
         services.text = &text;
         services.settingsfile = &settingsfile;
         services.setupdialog = &setupdialog;
-        for (int i = 1; i < argc; ++i) services.args.push_back(argv[i]);
+        services.args = commandline.switches;
         services.datafolders = archivefolders();
         TForm1 form(services);
         try {
