@@ -32,7 +32,7 @@ void TForm1::findmodes()
     int32_t chosen = 0;
     tdisplaymode mode;
     for (int32_t i = 0; display->enummode(i, mode); ++i) {
-        if (mode.width != 640 || mode.height != 480) continue;
+        if (mode.width != framewidth || mode.height != frameheight) continue;
         const int32_t bits = mode.bitsperpixel;
         if ((bits == 24 && chosen != 24) || (bits == 32 && (chosen == 0 || chosen == 16)) ||
             (bits == 16 && chosen == 0)) {
@@ -55,7 +55,7 @@ void TForm1::fullscreen(bool flag)
         services.window->showmessage(nomode);
         return;
     }
-    const bool alreadythere = desktopmode.width == 640 && desktopmode.height == 480 &&
+    const bool alreadythere = desktopmode.width == framewidth && desktopmode.height == frameheight &&
                               (desktopmode.bitsperpixel == 24 || desktopmode.bitsperpixel == 32);
     if (!alreadythere) {
         const int32_t result = display->changemode(fullmode);
@@ -66,7 +66,7 @@ void TForm1::fullscreen(bool flag)
         }
     }
     display->setstayontop(true);
-    display->placewindow({0, 0}, 640, 480);
+    display->placewindow({0, 0}, framewidth, frameheight);
 }
 
 void TForm1::normalscreen()
@@ -75,7 +75,8 @@ void TForm1::normalscreen()
     if (!display) return;
     display->changemode(desktopmode); // nothing to do if it fails
     alwaysontopApply();
-    display->placewindow({(desktopmode.width - 640) / 2, (desktopmode.height - 480) / 2}, 640, 480);
+    display->placewindow({(desktopmode.width - framewidth) / 2, (desktopmode.height - frameheight) / 2}, framewidth,
+                         frameheight);
 }
 
 void TForm1::alwaysontopApply()

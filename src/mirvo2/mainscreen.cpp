@@ -53,7 +53,7 @@ void TForm1::buildmainscreen()
     colourmonitor(*monitor, look);
     monitor->onoutit = formevent<&TForm1::monitoronoutit>;
     monitor->outitowner = this;
-    panel = 0;
+    panel = panelnone;
 
     // The text view and the round list keep copies of the window font at 8 pt.
     font.size = 8;
@@ -112,14 +112,14 @@ void TForm1::showentry(const tm2listitem& item)
     tm2monitor* monitor = controls->find<tm2monitor>("bmonitor");
     if (!monitor) return;
     monitor->showitem(item);
-    if (panel == 2) {
+    if (panel == panelsetup) {
         setupapply();
-        monitor->setstate(3, 0);
-        panel = 0;
-    } else if (panel == 4) {
+        monitor->setstate(tm2monitor::load, tm2monitor::switchingon);
+        panel = panelnone;
+    } else if (panel == panelmusic) {
         musicapply();
-        monitor->setstate(3, 0);
-        panel = 0;
+        monitor->setstate(tm2monitor::load, tm2monitor::switchingon);
+        panel = panelnone;
     }
 }
 
@@ -163,9 +163,20 @@ void TForm1::setuponclick()
     tm2monitor* monitor = controls->find<tm2monitor>("bmonitor");
     if (!monitor) return;
     switch (panel) {
-    case 0: monitor->setstate(2, 4), panel = 1; break;
-    case 2: setupapply(), monitor->setstate(0, 1), panel = 0; break;
-    case 4: musicapply(), setupcreate(), panel = 2; break;
+    case panelnone:
+        monitor->setstate(tm2monitor::switchingoff, tm2monitor::held);
+        panel = panelsetupasked;
+        break;
+    case panelsetup:
+        setupapply();
+        monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
+        panel = panelnone;
+        break;
+    case panelmusic:
+        musicapply();
+        setupcreate();
+        panel = panelsetup;
+        break;
     default: break;
     }
 }
@@ -175,17 +186,28 @@ void TForm1::musiconclick()
     tm2monitor* monitor = controls->find<tm2monitor>("bmonitor");
     if (!monitor) return;
     switch (panel) {
-    case 0: monitor->setstate(2, 4), panel = 3; break;
-    case 2: setupapply(), musiccreate(), panel = 4; break;
-    case 4: musicapply(), monitor->setstate(0, 1), panel = 0; break;
+    case panelnone:
+        monitor->setstate(tm2monitor::switchingoff, tm2monitor::held);
+        panel = panelmusicasked;
+        break;
+    case panelsetup:
+        setupapply();
+        musiccreate();
+        panel = panelmusic;
+        break;
+    case panelmusic:
+        musicapply();
+        monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
+        panel = panelnone;
+        break;
     default: break;
     }
 }
 
 void TForm1::monitoronoutit()
 {
-    if (panel == 1) setupcreate(), panel = 2;
-    else if (panel == 3) musiccreate(), panel = 4;
+    if (panel == panelsetupasked) setupcreate(), panel = panelsetup;
+    else if (panel == panelmusicasked) musiccreate(), panel = panelmusic;
 }
 
 void TForm1::setupcreate()
@@ -274,11 +296,11 @@ void TForm1::changeskin(int32_t n)
     auto* monitor = controls->find<tm2monitor>("bmonitor");
     // An open panel closes as its own button would; one only asked for opens
     // after the switch-off, in the new look.
-    if (panel == 2 || panel == 4) {
-        if (panel == 2) setupapply();
+    if (panel == panelsetup || panel == panelmusic) {
+        if (panel == panelsetup) setupapply();
         else musicapply();
-        if (monitor) monitor->setstate(0, 1);
-        panel = 0;
+        if (monitor) monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
+        panel = panelnone;
     }
 
     const tskinvalues& look = skintable[skin];
@@ -307,15 +329,6 @@ void TForm1::changeskin(int32_t n)
     // Without the picture the old background stays.
     if (auto background = gfxdata->find(look.background)) drawjpeg(*background, frames.skinbuffer);
 
-    phase = phasetransition;
-    nextphase = phasemain;
-    transition.starttransition(1);
-    transition.fadefrom = frames.backbuffer;
-    frames.backbuffer = frames.skinbuffer;
-    controls->redraw = true;
-    // The whole window is refreshed by the dissolve: nothing to list.
-    tframe target{frames.backbuffer, frames.skinbuffer};
-    controls->paint(target);
-    transition.fadeto = frames.backbuffer;
-    transitionstart = now();
+    begintransition(transitiondissolve, phasemain, paintedscreen());
+    frames.backbuffer = transition.fadeto;
 }

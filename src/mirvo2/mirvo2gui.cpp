@@ -39,7 +39,7 @@ void TForm1::FormCreate()
     loadreg();
     // The window starts on top or not as the user set it.
     alwaysontopApply();
-    controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, 639, 479});
+    controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, framewidth - 1, frameheight - 1});
     phase = phasecover;
     nextphase = phasecover;
     try {
@@ -130,14 +130,26 @@ void TForm1::tickcover()
 {
     services.window->showsystemcursor(false);
     if (!(elapsed > 4.0f)) return;
-    phase = phasetransition;
-    nextphase = phasemain;
-    transition.starttransition(0);
-    transition.fadefrom = frames.backbuffer;
-    transition.fadeto = frames.skinbuffer;
+    begintransition(transitionfade, phasemain, paintedscreen());
+}
+
+Bitmap TForm1::paintedscreen()
+{
+    Bitmap screen = frames.skinbuffer;
     controls->redraw = true;
-    tframe target{transition.fadeto, frames.skinbuffer};
+    // The transition shows whole frames: nothing to list.
+    tframe target{screen, frames.skinbuffer};
     controls->paint(target);
+    return screen;
+}
+
+void TForm1::begintransition(uint8_t kind, uint8_t next, Bitmap target)
+{
+    phase = phasetransition;
+    nextphase = next;
+    transition.starttransition(kind);
+    transition.fadefrom = frames.backbuffer;
+    transition.fadeto = std::move(target);
     transitionstart = now();
 }
 
@@ -208,13 +220,9 @@ void TForm1::scrolltext(int32_t delta)
 
 void TForm1::tickclosingsetup()
 {
-    phase = phasetransition;
-    nextphase = phaseclosing;
-    transition.starttransition(0); // fadeto starts black: the closing fades to it
-    transition.fadefrom = frames.backbuffer;
+    begintransition(transitionfade, phaseclosing, newframebitmap()); // the closing comes out of black
     savedvolume = services.audio->getvolume();
     closingstage = 0;
-    transitionstart = now();
 }
 
 void TForm1::tickclosing()

@@ -45,6 +45,18 @@ enum : uint8_t {
     phasecover = 0, phasetransition = 1, phasemain = 2, phaseclosingsetup = 3, phaseclosing = 4, phaseexit = 5,
 };
 
+// States of the monitor's area, which doubles as the place of the panels.
+enum : uint8_t {
+    panelnone = 0,       // the monitor shows the chosen entry
+    panelsetupasked = 1, // the monitor is switching off for the setup panel
+    panelsetup = 2,      // the setup panel is shown
+    panelmusicasked = 3, // the monitor is switching off for the music panel
+    panelmusic = 4,      // the music panel is shown
+};
+
+// Transitions: a cross-fade, or a block dissolve for a change of skin.
+enum : uint8_t { transitionfade = 0, transitiondissolve = 1 };
+
 // The main window: creation, destruction, close requests and the 20 ms frame
 // handler that drives everything on screen.
 class TForm1 {
@@ -119,7 +131,7 @@ public:
     uint32_t transitionstart = 0;
     uint32_t keytick = 0;
     int32_t skin = 0;
-    uint8_t panel = 0;
+    uint8_t panel = panelnone;
     bool helpshown = false;
     uint8_t closingstage = 0;
     uint32_t closingstart = 0;
@@ -146,6 +158,10 @@ private:
     void repeatheldkeys();
     void scrolltext(int32_t delta);
     void addbutton(const tskinbutton& place, tm2event onclick);
+    // Enters the transition phase towards `next`: from the frame now shown to target.
+    void begintransition(uint8_t kind, uint8_t next, Bitmap target);
+    // The whole main screen painted over a copy of the skin.
+    Bitmap paintedscreen();
     void tickcover();
     void ticktransition();
     void tickmain();

@@ -4,8 +4,12 @@
 #include "mirvo2share/geometry.h"
 #include "mirvo2gfx/surface.h"
 
-// The main window as the program sees it: a borderless 640-wide window it
-// draws entirely by itself.
+// The window's client area at start: the frame's width, its height less the
+// bottom rows (full screen shows the whole frame).
+constexpr int windowheight = 465;
+
+// The main window as the program sees it: a borderless window as wide as the
+// frame, which it draws entirely by itself.
 class Window {
 public:
     virtual ~Window() = default;

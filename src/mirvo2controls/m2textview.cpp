@@ -145,7 +145,7 @@ bool tm2textview::mousedown(int32_t x, int32_t y, uint8_t button)
     dragthumb = hit && hasbar && x >= rect.right - barwidth && x <= rect.right;
     // A press on the bar beside the thumb centres the thumb on the pointer.
     if (dragthumb && (y < rect.top + thumbpos + 1 || y > rect.top + thumbpos + thumbheight))
-        thumbto(y - rect.top - 11);
+        thumbto(y - rect.top - (thumbheight + 2) / 2);
     // Every press the view receives, also one that missed it.
     lastx = x;
     lasty = y;
@@ -222,5 +222,5 @@ void tm2textview::paint(tframe& frame)
     }
     // The thumb, one pixel inside the bar on either side.
     const int32_t thumbtop = rect.top + thumbpos + 1;
-    fillrect(bitmap, {rect.right - 11, thumbtop, rect.right - 1, thumbtop + thumbheight}, thumbcolor);
+    fillrect(bitmap, {rect.right - 1 - thumbwidth, thumbtop, rect.right - 1, thumbtop + thumbheight}, thumbcolor);
 }

@@ -17,7 +17,10 @@
 class tm2textview : public tm2control {
 public:
     static constexpr int32_t barwidth = 12;
+    // The thumb: the bar's width but one pixel each side; its top stands one
+    // pixel below thumbpos.
     static constexpr int32_t thumbheight = 20;
+    static constexpr int32_t thumbwidth = barwidth - 2;
     // Kept free on the right of wrapped text: the bar's room.
     static constexpr int32_t barroom = 14;
 
@@ -40,7 +43,7 @@ public:
     int32_t lineheight() const; // the height of "|" plus 2; every line takes it
     int32_t viewheight() const { return rect.bottom - rect.top + 1; }
     int32_t totalheight() const { return int32_t(lines.size()) * lineheight(); }
-    int32_t travel() const { return rect.bottom - rect.top - 22; } // of the thumb
+    int32_t travel() const { return rect.bottom - rect.top - (thumbheight + 2); } // of the thumb
 
     bool mousedown(int32_t x, int32_t y, uint8_t button) override;
     void mousemove(int32_t x, int32_t y) override;

@@ -138,7 +138,7 @@ int runmirvo2(int argc, char** argv)
     int status = 0;
     try {
         FreeTypeTextRenderer text;
-        SdlWindow window("Mirvo ][", 640, 465);
+        SdlWindow window("Mirvo ][", framewidth, windowheight);
         // Left before the window goes, on every way out of this block.
         SdlDisplay display(window, modeswitchasked());
         tservices services;

@@ -10,9 +10,9 @@
 // the largest factor that keeps its shape (fractional too: 1920 x 1080 shows
 // it 1440 x 1080) and centred, the rest black. Pixels are picked nearest.
 struct FrameFit {
-    int screenwidth = 640, screenheight = 480;
+    int screenwidth = framewidth, screenheight = frameheight;
     int left = 0, top = 0;        // the frame's top-left corner on the screen
-    int width = 640, height = 480; // the frame's size on the screen
+    int width = framewidth, height = frameheight; // the frame's size on the screen
 };
 
 FrameFit fitframe(int screenwidth, int screenheight);

@@ -4,6 +4,7 @@
 
 #include "mirvo2/display.h"
 #include "mirvo2/window.h"
+#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2share/bitmap.h"
 #include "mirvo2music/audiodevice.h"
 
@@ -13,7 +14,7 @@
 // the rest lands where it would have without clipping.
 class HeadlessWindow : public Window, public WindowSurface {
 public:
-    HeadlessWindow() : screen(640, 480) {}
+    HeadlessWindow() : screen(framewidth, frameheight) {}
 
     WindowSurface& surface() override { return *this; }
     void showsystemcursor(bool show) override { systemcursor = show; }
@@ -27,8 +28,8 @@ public:
     void unlock() override {}
 
     Bitmap screen; // 640 x 480; rows from clientheight on are outside the window
-    int clientwidth = 640;
-    int clientheight = 465;
+    int clientwidth = framewidth;
+    int clientheight = windowheight;
     bool systemcursor = true;
     Point topleft{320, 300};
     Point pointer{0, 0}; // on the desktop
