@@ -85,7 +85,36 @@ void BM_ScaledMainScreenTick(benchmark::State& state)
     state.counters["frame pixels"] = double(pixels);
 }
 
+// The same tick's rectangles into a window of the frame's own size, as the
+// program copies them when it is not full screen.
+void BM_MainScreenTickCopy(benchmark::State& state)
+{
+    Scenario scenario{MIRVO_BUILD_DIR, ""};
+    std::istringstream in("set Full Screen 0\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
+    std::ostringstream err;
+    if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
+    while (scenario.form().phase != 2) scenario.wait(20);
+    scenario.wait(2000);
+    scenario.window.copies.clear();
+    scenario.wait(20);
+    const std::vector<Rect> rects = scenario.window.copies;
+    const Bitmap& frame = scenario.form().frames.backbuffer;
+
+    DummyVideo video;
+    SdlWindow window{"bench", 640, 480};
+    int64_t pixels = 0;
+    for (const Rect& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+    for (auto _ : state) {
+        window.lock();
+        for (const Rect& r : rects) window.copy(frame, r, r.left, r.top);
+        window.unlock();
+    }
+    state.counters["rects"] = double(rects.size());
+    state.counters["frame pixels"] = double(pixels);
+}
+
 } // namespace
 
+BENCHMARK(BM_MainScreenTickCopy);
 BENCHMARK(BM_ScaledWholeFrame)->Args({1920, 1080})->Args({1280, 1024})->Args({640, 480});
 BENCHMARK(BM_ScaledMainScreenTick);

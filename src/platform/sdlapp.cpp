@@ -25,6 +25,7 @@
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
 #include "platform/text_freetype.h"
+#include "platform/x11wait.h"
 
 namespace {
 
@@ -89,19 +90,30 @@ int initvideo()
 
 class SdlLoop : public FormLoop {
 public:
-    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window) : FormLoop(form, clock), window(window) {}
+    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window)
+        : FormLoop(form, clock), window(window), waiter(window.sdlwindow())
+    {
+    }
 
     void dispatchwaiting() override
     {
-        SDL_PumpEvents();
+        handled = false;
+        if (waiter.pumpdue(now())) {
+            SDL_PumpEvents();
+            waiter.pumped(now());
+        }
         SDL_Event e;
-        while (!finished() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        while (!finished() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             dispatchevent(form, window, e);
+            handled = true;
+        }
     }
-    void waitforevent(uint32_t ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
+    void waitforevent(uint32_t ms) override { waiter.wait(ms, handled); }
 
 private:
     SdlWindow& window;
+    X11Wait waiter;
+    bool handled = false; // the last look handled events
 };
 
 } // namespace
