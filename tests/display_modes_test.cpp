@@ -20,8 +20,15 @@ struct FakeDisplay : Display {
     int32_t changemode(const tdisplaymode& mode) override
     {
         changes.push_back(mode);
+        full = full || result == displaychanged;
         return result;
     }
+    void leavefullscreen() override
+    {
+        ++leaves;
+        full = false;
+    }
+    Rect desktoparea() override { return area.right ? area : Rect{0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool ontop) override { stayontop.push_back(ontop); }
     void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
 
@@ -29,6 +36,9 @@ struct FakeDisplay : Display {
     std::vector<tdisplaymode> modes;
     int32_t result = displaychanged;
     std::vector<tdisplaymode> changes;
+    int leaves = 0;
+    bool full = false;
+    Rect area; // the desktop's place among monitors; none: at 0,0 of the desktop's mode's size
     std::vector<bool> stayontop;
     std::vector<Rect> places; // left, top, width, height
 };
@@ -137,7 +147,7 @@ TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
     }
 }
 
-TEST_F(DisplayFixture, LeavingFullScreenRestoresTheDesktopAndCentresAFullFrameWindow)
+TEST_F(DisplayFixture, LeavingFullScreenLeavesItAndCentresAFullFrameWindow)
 {
     struct Case {
         bool alwaysontop, fullscreen;
@@ -146,14 +156,78 @@ TEST_F(DisplayFixture, LeavingFullScreenRestoresTheDesktopAndCentresAFullFrameWi
         {true, false, {true}}, {false, false, {false}}, {false, true, {}}, {true, true, {true}},
     };
     for (const Case& c : cases) {
-        display.changes.clear();
+        display.leaves = 0;
         display.stayontop.clear();
         display.places.clear();
         settings.alwaysontop = c.alwaysontop;
         settings.fullscreen = c.fullscreen;
         form().fullscreen(false);
-        EXPECT_EQ(display.changes, (std::vector<tdisplaymode>{display.desktop}));
+        EXPECT_EQ(display.leaves, 1);
+        EXPECT_TRUE(display.changes.empty()) << "no mode is set to leave";
         EXPECT_EQ(display.stayontop, c.stayontop) << c.alwaysontop << c.fullscreen;
         EXPECT_EQ(display.places, (std::vector<Rect>{{320, 272, 640, 480}}));
     }
+}
+
+// The desktop seen at start need not be the one the window comes back to:
+// its mode may have changed meanwhile, or the window may be on another
+// monitor. Full screen is left all the same, onto the desktop of now.
+TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
+{
+    struct Case {
+        const char* what;
+        tdisplaymode desktop; // when full screen is left
+        Rect area;
+        Rect place; // left, top, width, height
+    } cases[] = {
+        {"the same desktop", {32, 1280, 1024}, {}, {320, 272, 640, 480}},
+        {"a new mode", {32, 1920, 1080}, {}, {640, 300, 640, 480}},
+        {"a new depth", {16, 1280, 1024}, {}, {320, 272, 640, 480}},
+        {"another monitor", {32, 1920, 1080}, {1280, 0, 3200, 1080}, {1920, 300, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        display.desktop = {32, 1280, 1024};
+        display.area = {};
+        display.modes = {{24, 640, 480}};
+        mainform.reset();
+        settings.fullscreen = true;
+        form().fullscreen(true);
+        ASSERT_TRUE(display.full) << c.what;
+        display.desktop = c.desktop;
+        display.area = c.area;
+        display.places.clear();
+        form().fullscreen(false);
+        EXPECT_FALSE(display.full) << c.what;
+        EXPECT_EQ(display.places, (std::vector<Rect>{c.place})) << c.what;
+    }
+}
+
+// Window systems ignore a request to stay on top from a full-screen window:
+// it is made before the change. A refused change leaves the stacking as the
+// user set it.
+TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
+{
+    struct OrderedDisplay : FakeDisplay {
+        int32_t changemode(const tdisplaymode& mode) override
+        {
+            ontopwhenchanged = !stayontop.empty() && stayontop.back();
+            return FakeDisplay::changemode(mode);
+        }
+        bool ontopwhenchanged = false;
+    } ordered;
+    ordered.modes = {{24, 640, 480}};
+    services.display = &ordered;
+    settings.alwaysontop = false;
+    form().fullscreen(true);
+    EXPECT_TRUE(ordered.ontopwhenchanged);
+    EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true}));
+
+    mainform.reset();
+    ordered.full = false;
+    ordered.stayontop.clear();
+    ordered.result = displayfailed;
+    settings.fullscreen = true;
+    form().fullscreen(true);
+    EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ordered.full);
 }

@@ -210,7 +210,7 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
         SDL_GetWindowSize(w, &width, &height);
         EXPECT_EQ(width, desktop.w);
 
-        EXPECT_EQ(display.changemode(display.desktopmode()), displaychanged);
+        display.leavefullscreen();
         EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
         EXPECT_FALSE(window.scaled());
         display.placewindow({10, 20}, 640, 480);
@@ -352,6 +352,68 @@ TEST_P(RunnerLeavesFullScreen, ForACentredWindowFromTheSetupPanel)
 }
 
 INSTANTIATE_TEST_SUITE_P(AlwaysOnTop, RunnerLeavesFullScreen, ::testing::Values("1", "0"));
+
+// The desktop changed its mode while the disk ran full screen: switching full
+// screen off still leaves it, and the window is centred on the new desktop.
+TEST_F(RunnerFullScreen, LeavesFullScreenAfterTheDesktopChangedItsMode)
+{
+    untilsetuppanel("set Full Screen 1\n");
+    scenario.display.desktop = {24, 1920, 1080};
+    toggle(0);
+    run("expect fullscreen 0\nexpect window 640 300\n");
+    EXPECT_FALSE(settings.fullscreen);
+}
+
+// The pointer stays where the user left it on the desktop; the disk's own is
+// drawn there as soon as the window has its new place, before any move.
+TEST_F(RunnerFullScreen, ThePointerIsFoundAgainAfterEachSwitch)
+{
+    untilsetuppanel("set Full Screen 0\n");
+    auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
+    ASSERT_NE(list, nullptr);
+    const Point line{list->rect.left + 20, list->rect.top + list->lineheight() / 2};
+    auto at = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    auto drawnat = [&] { return Point{scenario.form().pointer.mousex, scenario.form().pointer.mousey}; };
+
+    run("press " + at(line) + "\n"); // the switch is made on the press
+    run("expect fullscreen 1\nexpect window 0 0\n");
+    const Point desktop = scenario.window.pointer;
+    EXPECT_EQ(desktop, (Point{320 + line.x, 300 + line.y}));
+    EXPECT_EQ(drawnat(), desktop) << "full screen, frame pixels are desktop pixels";
+    run("release " + at(desktop) + "\nwait 40\n");
+
+    run("press " + at(line) + "\n");
+    run("expect fullscreen 0\nexpect window 320 272\n");
+    EXPECT_EQ(scenario.window.pointer, line);
+    EXPECT_EQ(drawnat(), (Point{line.x - 320, line.y - 272})) << "off the window, where the pointer is";
+}
+
+// Over the black border of the full screen the system pointer shows and the
+// disk draws none of its own, not even cut at the frame's edge; over the
+// frame it is the other way round.
+TEST_F(RunnerFullScreen, TheSystemPointerShowsOverTheBorder)
+{
+    run("set Full Screen 1\nset Fade 0\nwait 5100\nexpect phase 2\nmove 300 200\nwait 40\n");
+    EXPECT_FALSE(scenario.window.systemcursor);
+    for (const char* lupa : {"0", "1"}) {
+        run(std::string("set Lupa ") + lupa + "\nmove -6 -4\nwait 1100\n");
+        EXPECT_TRUE(scenario.window.systemcursor) << "Lupa " << lupa;
+        const Bitmap& frame = scenario.form().frames.backbuffer;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(scenario.window.screen.pixel(x, y), frame.pixel(x, y)) << x << ',' << y << " Lupa " << lupa;
+        run("move 300 200\nwait 40\n");
+        EXPECT_FALSE(scenario.window.systemcursor) << "Lupa " << lupa;
+    }
+}
+
+// In a window the pointer leaves the frame only while a button is held; the
+// disk's pointer is drawn as it always was.
+TEST_F(RunnerFullScreen, InAWindowTheSystemPointerStaysHidden)
+{
+    run("set Full Screen 0\nset Fade 0\nwait 5100\nexpect phase 2\nmove -6 -4\nwait 40\n");
+    EXPECT_FALSE(scenario.window.systemcursor);
+}
 
 TEST(ScenarioRunner, ReadsFullScreenAndOnTopExpectations)
 {

@@ -29,9 +29,15 @@ public:
     virtual tdisplaymode desktopmode() = 0;
     // The i-th mode the display offers; false past the last one.
     virtual bool enummode(int32_t i, tdisplaymode& mode) = 0;
-    // Shows the window in that mode, full screen (or, given the desktop's own
-    // mode, on the desktop again); one of the results above.
+    // Shows the window full screen in that mode; one of the results above.
     virtual int32_t changemode(const tdisplaymode& mode) = 0;
+    // Shows the window on the desktop again, whatever mode the desktop has now
+    // and whichever monitor the window is on: a switched mode gives way to the
+    // desktop's own, a scaled full screen has none to restore.
+    virtual void leavefullscreen() = 0;
+    // The desktop the window is on now, in desktop pixels, right and bottom
+    // exclusive.
+    virtual Rect desktoparea() = 0;
     virtual void setstayontop(bool ontop) = 0;
     // Puts the window's client area at topleft with that size.
     virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;

@@ -55,6 +55,9 @@ void TForm1::fullscreen(bool flag)
         services.window->showmessage(nomode);
         return;
     }
+    // On top before the change: window systems ignore the request from a
+    // window that is already full screen.
+    display->setstayontop(true);
     const bool alreadythere = desktopmode.width == framewidth && desktopmode.height == frameheight &&
                               (desktopmode.bitsperpixel == 24 || desktopmode.bitsperpixel == 32);
     if (!alreadythere) {
@@ -62,21 +65,29 @@ void TForm1::fullscreen(bool flag)
         if (result != displaychanged) {
             services.window->showmessage(std::string(refused) + reason(result));
             settings.fullscreen = false;
+            // The window stays as it was, on top only if the user wants it.
+            alwaysontopApply();
             return;
         }
     }
-    display->setstayontop(true);
     display->placewindow({0, 0}, framewidth, frameheight);
+    followpointer();
 }
 
+// Full screen is always left, also when the desktop has changed its mode or
+// the window went to another monitor since the start; the window comes back
+// centred on the desktop it is on now.
 void TForm1::normalscreen()
 {
     Display* display = services.display;
     if (!display) return;
-    display->changemode(desktopmode); // nothing to do if it fails
+    display->leavefullscreen();
     alwaysontopApply();
-    display->placewindow({(desktopmode.width - framewidth) / 2, (desktopmode.height - frameheight) / 2}, framewidth,
-                         frameheight);
+    const Rect desktop = display->desktoparea();
+    display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth) / 2,
+                          desktop.top + (desktop.bottom - desktop.top - frameheight) / 2},
+                         framewidth, frameheight);
+    followpointer();
 }
 
 void TForm1::alwaysontopApply()

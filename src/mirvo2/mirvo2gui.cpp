@@ -59,6 +59,7 @@ void TForm1::FormCreate()
     // Without a cover the skin shows for the cover's four seconds.
     if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
     if (settings.fullscreen) fullscreen(true);
+    followpointer();
     starttick = now();
     created = true;
 }
@@ -128,7 +129,7 @@ void TForm1::DXTimer1Timer()
 
 void TForm1::tickcover()
 {
-    services.window->showsystemcursor(false);
+    hidesystemcursor();
     if (!(elapsed > 4.0f)) return;
     begintransition(transitionfade, phasemain, paintedscreen());
 }
@@ -180,17 +181,36 @@ void TForm1::ticktransition()
 
 void TForm1::tickmain()
 {
-    services.window->showsystemcursor(false);
+    hidesystemcursor();
     repeatheldkeys();
     controls->update(elapsed);
     tframe frame = frames.frame();
     controls->paint(frame);
-    pointer.drawlens(frame, skin == 1, now());
-    pointer.drawcursor(frame);
+    // Over the border of the full screen the system's pointer shows instead.
+    const bool ownpointer = !pointeroverborder();
+    if (ownpointer) {
+        pointer.drawlens(frame, skin == 1, now());
+        pointer.drawcursor(frame);
+    }
     frames.flushdirtyrects(services.window->surface());
-    pointer.erasecursor(frame);
-    pointer.eraselens(frame);
+    if (ownpointer) {
+        pointer.erasecursor(frame);
+        pointer.eraselens(frame);
+    }
 }
+
+// In full screen the frame is surrounded by black where the screen is wider
+// or taller than it. A pointer there is off the frame: an arrow drawn cut at
+// the frame's edge would stand far from it.
+bool TForm1::pointeroverborder() const
+{
+    return settings.fullscreen && (pointer.mousex < 0 || pointer.mousex >= framewidth || pointer.mousey < 0 ||
+                                   pointer.mousey >= frameheight);
+}
+
+// The disk draws its own pointer over the frame; over the border of the full
+// screen the system's shows.
+void TForm1::hidesystemcursor() { services.window->showsystemcursor(pointeroverborder()); }
 
 // A held arrow key scrolls a pixel for every whole 10 ms since the last tick;
 // a held entry key steps once 400 ms have gathered. One key acts, the first
@@ -235,8 +255,8 @@ void TForm1::tickclosing()
         closing.startclosing(picture("endcover.asc"), text());
         closingstage = 1;
         closingstart = stagestart = now();
-        services.window->showsystemcursor(false);
     }
+    hidesystemcursor();
     const long double s = now() - stagestart;
     int32_t level = 255;
     if (closingstage == 1) {
@@ -296,6 +316,12 @@ void TForm1::FormMouseMove(int32_t x, int32_t y)
     }
     pointer.mousex = x;
     pointer.mousey = y;
+}
+
+void TForm1::followpointer()
+{
+    const Point p = services.window->framepointer();
+    FormMouseMove(p.x, p.y);
 }
 
 void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)

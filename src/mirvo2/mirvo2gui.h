@@ -86,6 +86,10 @@ public:
     void FormKeyUp(uint16_t key);
     // The window lost the keyboard focus.
     void FormDeactivate();
+    // Takes the pointer's place from the window system, as a move to it: at
+    // start and whenever the window changed its place or size, so that the
+    // drawn pointer is where the real one is before the mouse moves.
+    void followpointer();
 
     // Settings store and command line.
     void loadreg();
@@ -165,6 +169,8 @@ private:
     void tickcover();
     void ticktransition();
     void tickmain();
+    bool pointeroverborder() const;
+    void hidesystemcursor();
     void tickclosingsetup();
     void tickclosing();
 };

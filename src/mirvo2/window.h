@@ -23,6 +23,10 @@ public:
     // the motion events, whose window coordinates may date from before the
     // window's last move.
     virtual Point pointerposition() = 0;
+    // Where the pointer is now in frame pixels of the window, asked of the
+    // window system rather than taken from the last event: outside the frame
+    // when the pointer is not over it.
+    virtual Point framepointer() = 0;
     // A modal message box with an OK button.
     virtual void showmessage(const std::string& text) = 0;
 };

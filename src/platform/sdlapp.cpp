@@ -131,6 +131,9 @@ int runmirvo2(int argc, char** argv)
     // The window surface is plain memory shared with the display server; a GL
     // renderer behind it would upload and redraw the whole window every tick.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The press that activates the window is a press like any other: SETUP,
+    // EXIT, a list entry or a drag act on the first one.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (initvideo() != 0) {
         std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
         return 1;
@@ -179,6 +182,7 @@ int runmirvo2(int argc, char** argv)
                 // which can take a good part of a second.
                 window.show();
                 form.FormPaint(window.clientrect());
+                form.followpointer();
                 form.startmusic();
                 SdlLoop loop(form, clock, window);
                 runmainloop(loop);

@@ -23,14 +23,31 @@ SdlDisplay::SdlDisplay(SdlWindow& window, bool modeswitch) : window(window), mod
 
 SdlDisplay::~SdlDisplay() { leavefullscreen(); }
 
-int32_t SdlDisplay::leavefullscreen()
+// SDL puts the pointer back at the same place in the window after it entered
+// or left full screen, which moves it on the desktop: it goes back to where
+// the user left it.
+int SdlDisplay::setfullscreen(uint32_t flags)
 {
-    if (!full) return displaychanged;
-    // Leaving a switched mode restores the desktop's.
-    const bool left = SDL_SetWindowFullscreen(window.sdlwindow(), 0) == 0;
+    const Point before = window.pointerposition();
+    const int result = SDL_SetWindowFullscreen(window.sdlwindow(), flags);
+    if (window.pointerposition() != before) SDL_WarpMouseGlobal(before.x, before.y);
+    return result;
+}
+
+// Whatever the desktop's mode is now: leaving a switched mode restores the
+// desktop's own, and the scaled full screen has none to restore.
+void SdlDisplay::leavefullscreen()
+{
+    if (SDL_GetWindowFlags(window.sdlwindow()) & SDL_WINDOW_FULLSCREEN) setfullscreen(0);
     window.setscaled(false);
     full = false;
-    return left ? displaychanged : displayfailed;
+}
+
+Rect SdlDisplay::desktoparea()
+{
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(displayindex(), &r) != 0) return {};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 int SdlDisplay::displayindex() const
@@ -64,12 +81,11 @@ bool SdlDisplay::enummode(int32_t i, tdisplaymode& mode)
 int32_t SdlDisplay::changemode(const tdisplaymode& mode)
 {
     SDL_Window* w = window.sdlwindow();
-    if (mode == desktopmode()) return leavefullscreen();
     if (!modeswitch) {
         if (mode.width != framewidth || mode.height != frameheight || (mode.bitsperpixel != 24 && mode.bitsperpixel != 32))
             return displaybadmode;
-        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            SDL_SetWindowFullscreen(w, 0);
+        if (setfullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            setfullscreen(0);
             return displayfailed;
         }
     } else {
@@ -82,8 +98,8 @@ int32_t SdlDisplay::changemode(const tdisplaymode& mode)
             if (SDL_GetDisplayMode(displayindex(), i, &m) == 0 && frommode(m) == mode) chosen = m, found = true;
         }
         if (!found || SDL_SetWindowDisplayMode(w, &chosen) != 0) return displaybadmode;
-        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) {
-            SDL_SetWindowFullscreen(w, 0);
+        if (setfullscreen(SDL_WINDOW_FULLSCREEN) != 0) {
+            setfullscreen(0);
             return displayfailed;
         }
     }

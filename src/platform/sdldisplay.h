@@ -18,14 +18,16 @@ public:
     tdisplaymode desktopmode() override;
     bool enummode(int32_t i, tdisplaymode& mode) override;
     int32_t changemode(const tdisplaymode& mode) override;
+    void leavefullscreen() override;
+    Rect desktoparea() override;
     void setstayontop(bool ontop) override;
     void placewindow(Point topleft, int32_t width, int32_t height) override;
 
     bool fullscreen() const { return full; }
-    int32_t leavefullscreen();
 
 private:
     int displayindex() const;
+    int setfullscreen(uint32_t flags);
 
     SdlWindow& window;
     bool modeswitch;

@@ -46,6 +46,12 @@ void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             form.FormPaint(window.clientrect());
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) form.FormDeactivate();
+        // The window system may carry out a change of place or size after the
+        // request for it: the pointer is found again once it has. A drag
+        // follows the pointer already.
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            (e.window.event == SDL_WINDOWEVENT_MOVED && !form.dragging))
+            form.followpointer();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (uint8_t b = mousebutton(e.button.button); b != nobutton) {

@@ -41,7 +41,13 @@ Rect SdlWindow::clientrect() const
     return {0, 0, w, h};
 }
 
-void SdlWindow::showsystemcursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+// Asked every tick: SDL is told only of a change.
+void SdlWindow::showsystemcursor(bool show)
+{
+    if (cursorshown && *cursorshown == show) return;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    cursorshown = show;
+}
 
 Point SdlWindow::position()
 {
@@ -54,9 +60,21 @@ void SdlWindow::moveto(Point topleft) { SDL_SetWindowPosition(window, topleft.x,
 
 Point SdlWindow::pointerposition()
 {
-    int x = 0, y = 0;
-    if (!x11pointerposition(window, x, y)) SDL_GetGlobalMouseState(&x, &y);
-    return {x, y};
+    Point desktop, inwindow;
+    if (x11pointerposition(window, desktop, inwindow)) return desktop;
+    SDL_GetGlobalMouseState(&desktop.x, &desktop.y);
+    return desktop;
+}
+
+Point SdlWindow::framepointer()
+{
+    Point desktop, inwindow;
+    if (!x11pointerposition(window, desktop, inwindow)) {
+        SDL_GetGlobalMouseState(&desktop.x, &desktop.y);
+        const Point topleft = position();
+        inwindow = {desktop.x - topleft.x, desktop.y - topleft.y};
+    }
+    return toframe(inwindow.x, inwindow.y);
 }
 
 // Modal: SDL runs the box's own loop until OK. The text is UTF-8. Before the

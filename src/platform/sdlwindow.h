@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "mirvo2/window.h"
@@ -35,6 +36,7 @@ public:
     Point position() override;
     void moveto(Point topleft) override;
     Point pointerposition() override;
+    Point framepointer() override;
     void showmessage(const std::string& text) override;
 
     void lock() override;
@@ -63,6 +65,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Surface* source = nullptr; // the last bitmap copied from, wrapped without a copy
     SDL_Cursor* cursor = nullptr;
+    std::optional<bool> cursorshown; // as last told to SDL
     std::vector<SDL_Rect> updated;
 
     bool scaling = false;

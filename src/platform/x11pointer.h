@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
 
-// Where the pointer is on the desktop, asked of the X server itself: SDL's
-// answer under X11 is refreshed only by raw input events, which synthetic
-// input (XTest, remote desktops) does not send. False when the window is not
-// an X11 window.
-bool x11pointerposition(SDL_Window* window, int& x, int& y);
+#include "mirvo2share/geometry.h"
+
+// Where the pointer is, asked of the X server itself: on the desktop, and
+// relative to the window's top-left corner. SDL's answer under X11 is
+// refreshed only by raw input events, which synthetic input (XTest, remote
+// desktops) does not send. False when the window is not an X11 window.
+bool x11pointerposition(SDL_Window* window, Point& desktop, Point& inwindow);

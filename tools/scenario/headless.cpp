@@ -46,10 +46,6 @@ bool HeadlessDisplay::enummode(int32_t i, tdisplaymode& mode)
 
 int32_t HeadlessDisplay::changemode(const tdisplaymode& mode)
 {
-    if (mode == desktop) {
-        fullscreen = false;
-        return displaychanged;
-    }
     if (mode.width != 640 || mode.height != 480) return displaybadmode;
     fullscreen = true;
     return displaychanged;

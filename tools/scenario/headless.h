@@ -21,6 +21,7 @@ public:
     Point position() override { return topleft; }
     void moveto(Point p) override { topleft = p; }
     Point pointerposition() override { return pointer; }
+    Point framepointer() override { return {pointer.x - topleft.x, pointer.y - topleft.y}; }
     void showmessage(const std::string& text) override { messages.push_back(text); }
 
     void lock() override { ++locks; }
@@ -48,6 +49,8 @@ public:
     tdisplaymode desktopmode() override { return desktop; }
     bool enummode(int32_t i, tdisplaymode& mode) override;
     int32_t changemode(const tdisplaymode& mode) override;
+    void leavefullscreen() override { fullscreen = false; }
+    Rect desktoparea() override { return {0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool on) override { ontop = on; }
     void placewindow(Point topleft, int32_t width, int32_t height) override;
 

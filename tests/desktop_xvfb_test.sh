@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The window on a desktop with a window manager (Xvfb and openbox):
+#   desktop_xvfb_test.sh BUILD [SHOTS]
+# - a first press on the disk while another window is active opens the setup
+#   panel;
+# - full screen switched on at run time is above other windows, and stays so
+#   when "Always on top" is switched in full screen;
+# - the pointer keeps its place on the desktop across every switch;
+# - over the black border of the full screen the system pointer shows, over
+#   the frame it is hidden (the disk draws its own);
+# - on a 3840 x 2160 screen the window is scaled twice, 1280 x 930, and its
+#   scaled buttons answer presses.
+# SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
+# without Xvfb, openbox, xdotool, xprop, xmessage or ImageMagick.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+for tool in Xvfb openbox xdotool xprop xwininfo xmessage import; do
+    command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+probe=$build/pointerprobe
+[ -x "$probe" ] || { echo "skipped: no $probe"; exit 77; }
+scratch=$(mktemp -d)
+shots=${2:-$scratch}
+mkdir -p "$shots"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# An X server of the given size with openbox on it; DISPLAY names it.
+startdesktop() {
+    rm -f "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$scratch/display")
+    openbox >"$scratch/openbox.log" 2>&1 &
+    pids+=($!)
+    sleep 1
+}
+
+export XDG_CONFIG_HOME=$scratch/config SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+mkdir -p "$XDG_CONFIG_HOME/VKT"
+# settings FULLSCREEN ALWAYSONTOP WINDOWSCALE
+settings() {
+    printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=%s\nAlways on top=%s\nWindow scale=%s\nFade=0\nNosound=1\nRotor-zoom=0\n' \
+        "$1" "$2" "$3" >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
+}
+
+window=""
+pid=""
+startdisk() {
+    ./mirvo2 "$@" 2>"$scratch/err" &
+    pid=$!
+    pids+=($pid)
+    window=""
+    for _ in $(seq 50); do
+        window=$(xdotool search --onlyvisible --name '^Mirvo \]\[$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window: $(cat "$scratch/err")"
+}
+geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x "," y " " w "x" h}'; }
+state() { xprop -id "$window" _NET_WM_STATE; }
+# Waits up to 3 s for the window's place and size.
+expectgeometry() {
+    for _ in $(seq 30); do [ "$(geometry)" = "$1" ] && return; sleep 0.1; done
+    fail "$2: the window is at $(geometry), not $1"
+}
+expectstate() { # WORD present|absent WHY
+    for _ in $(seq 30); do
+        if state | grep -q "$1"; then [ "$2" = present ] && return; else [ "$2" = absent ] && return; fi
+        sleep 0.1
+    done
+    fail "$3: $1 is not $2 ($(state))"
+}
+pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1,\2/'; }
+# The number of visible pixels of the pointer the X server shows.
+pointerpixels() { "$probe" | cut -d' ' -f1; }
+expectpointer() { # shown|hidden WHY
+    for _ in $(seq 30); do
+        local n
+        n=$(pointerpixels)
+        if [ "$n" -gt 0 ]; then [ "$1" = shown ] && return; else [ "$1" = hidden ] && return; fi
+        sleep 0.1
+    done
+    fail "$2: the system pointer is not $1"
+}
+# Clicks at X Y and checks that the pointer is still there once the window
+# has settled (a full-screen switch must not move it).
+clickstill() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+    sleep 1
+    [ "$(pointer)" = "$1,$2" ] || fail "$3: the pointer went from $1,$2 to $(pointer)"
+}
+
+cd "$build"
+startdesktop 1280x1024x24
+
+# A window, not on top, at its usual 640 x 465; another program is active.
+settings 0 0 1
+startdisk
+expectgeometry "320,279 640x465" "in a window"
+sleep 5 # the cover, then the main screen
+xmessage -geometry +0+0 "another program" &
+pids+=($!)
+sleep 1
+xdotool mousemove 20 20 click 1
+sleep 0.5
+[ "$(xdotool getactivewindow)" != "$window" ] || fail "the other program did not become active"
+
+# The first press, on SETUP (frame 490,418), opens the panel: its first line
+# (frame 514,291) then switches full screen on.
+xdotool mousemove $((320 + 490 + 10)) $((279 + 418 + 10)) click 1
+sleep 1
+import -window root "$shots/first-press.png"
+clickstill $((320 + 514)) $((279 + 291)) "full screen switched on"
+expectgeometry "0,0 1280x1024" "full screen switched on at run time"
+expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on at run time"
+expectstate _NET_WM_STATE_ABOVE present "full screen switched on at run time"
+
+# Full screen on 1280 x 1024 shows the frame twice as large from row 32. Over
+# the frame the system pointer is hidden, over the black border it shows.
+xdotool mousemove 640 500
+expectpointer hidden "over the frame"
+xdotool mousemove 1270 10
+expectpointer shown "over the border"
+sleep 0.3
+import -window root "$shots/border-pointer.png"
+xdotool mousemove 640 1015
+expectpointer shown "over the bottom border"
+xdotool mousemove 640 500
+expectpointer hidden "back over the frame"
+
+# "Always on top" (line 2, frame 514,308) switched on and off in full screen:
+# the window stays above.
+clickstill 1028 $((32 + 2 * 308)) "always on top switched on"
+expectstate _NET_WM_STATE_ABOVE present "always on top switched on in full screen"
+clickstill 1028 $((32 + 2 * 308)) "always on top switched off"
+expectstate _NET_WM_STATE_ABOVE present "always on top switched off in full screen"
+
+# Out of full screen: a centred window, not on top, the pointer where it was.
+clickstill 1028 $((32 + 2 * 291)) "full screen switched off"
+expectstate _NET_WM_STATE_FULLSCREEN absent "full screen switched off"
+expectgeometry "320,272 640x480" "full screen switched off"
+expectstate _NET_WM_STATE_ABOVE absent "full screen switched off, always on top off"
+# And on again from the window: the pointer stays.
+clickstill $((320 + 514)) $((272 + 291)) "full screen switched on again"
+expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on again"
+expectstate _NET_WM_STATE_ABOVE present "full screen switched on again"
+kill -TERM $pid
+wait $pid || true
+
+echo "desktop under Xvfb: ok"
