@@ -4,6 +4,8 @@
 // opening "mus.dat" and finding an entry in it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "../tests/audiofixtures.h"
 #include "mirvo2music/wave.h"
 #include "mirvodata/mirvodata.h"
+#include "platform/audio_limiter.h"
 #include "platform/audio_mixer.h"
 
 namespace {
@@ -91,6 +94,76 @@ void OpenmptOneSecond(benchmark::State& state)
     state.SetLabel(s.file.ends_with("mus.dat") ? "e.xm" : "generated module");
 }
 BENCHMARK(OpenmptOneSecond)->Unit(benchmark::kMillisecond);
+
+// The audio callback's cost against the time its buffer lasts, at 44100 Hz
+// stereo 16-bit with the music and eight overlapping presses of the button's
+// sound (80 ms apart, as fast as a hand goes), over ten seconds of output.
+// worst_fraction is the longest callback over the buffer's 23.2 ms: the
+// output drops out once it passes 1, and it must stay far below that on a
+// loaded machine.
+void MixerCallbackShare(benchmark::State& state)
+{
+    const ModuleSource& s = source();
+    MixerDevice mixer;
+    mixer.init(AudioDevice::defaultdevice, rate, 0);
+    const uint32_t module = mixer.musicload(s.file, s.offset, s.length, AudioDevice::flagloop);
+    uint32_t sample = 0;
+    if (s.file.ends_with("mus.dat")) {
+        tmirvoindexdata mus(s.file);
+        int64_t offset = 0;
+        int32_t length = 0;
+        if (mus.findentry("m2g.xwav", offset, length)) sample = mixer.sampleload(s.file, offset, length, 65535, 0);
+    }
+    if (module == 0) {
+        state.SkipWithError("module did not load");
+        return;
+    }
+    std::vector<int16_t> buffer(size_t(callbackframes) * 2);
+    const double bufferseconds = double(callbackframes) / rate;
+    const int callbacks = 10 * rate / callbackframes, pressevery = rate * 80 / 1000 / callbackframes + 1;
+    double worst = 0, total = 0;
+    int64_t count = 0;
+    for (auto _ : state) {
+        mixer.musicplay(module);
+        for (int c = 0; c < callbacks; ++c) {
+            if (sample != 0 && c % (8 * pressevery * 4) < 8 * pressevery && c % pressevery == 0) mixer.sampleplay(sample);
+            const auto start = std::chrono::steady_clock::now();
+            mixer.render(reinterpret_cast<uint8_t*>(buffer.data()), callbackframes);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(buffer.data());
+            worst = std::max(worst, took);
+            total += took;
+            ++count;
+        }
+    }
+    state.counters["worst_fraction"] = worst / bufferseconds;
+    state.counters["mean_fraction"] = total / double(std::max<int64_t>(count, 1)) / bufferseconds;
+    state.SetLabel(sample != 0 ? "e.xm + 8 x m2g.xwav" : "generated module, no sample");
+}
+BENCHMARK(MixerCallbackShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The limiter over one second of 44100 Hz stereo: a quiet second passes
+// untouched, a loud one (a chord at twice full scale) is held down.
+void LimiterOneSecond(benchmark::State& state)
+{
+    const float level = float(state.range(0)) / 100;
+    std::vector<float> second(size_t(rate) * 2);
+    for (size_t i = 0; i < second.size(); ++i) {
+        const double t = double(i / 2) / rate;
+        second[i] = float(level * (0.6 * std::sin(2 * 3.14159265 * 220 * t) + 0.4 * std::sin(2 * 3.14159265 * 331 * t)));
+    }
+    Limiter limiter(rate);
+    std::vector<float> work(second.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = second;
+        state.ResumeTiming();
+        limiter.process(work.data(), work.size() / 2, 2);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetLabel(level > Limiter::threshold ? "loud: limiting" : "quiet: untouched");
+}
+BENCHMARK(LimiterOneSecond)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A wave converted to 44100 Hz stereo: the button sound's size (0.9 s at
 // 44100 Hz mono) and the longest a sample may be (30 s at the lowest rate,

@@ -48,6 +48,7 @@ bool MixerDevice::init(int /*device*/, int32_t rate, uint32_t flags)
     playbacks.reserve(64);
     volume = 100;
     gain = targetgain = 1;
+    limiter = Limiter(rate);
     ready = true;
     running = true;
     return true;
@@ -122,11 +123,17 @@ uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t
 
 void MixerDevice::musicplay(uint32_t handle)
 {
-    std::lock_guard guard(lock);
+    std::unique_lock guard(lock);
     auto it = modules.find(handle);
     if (it == modules.end()) return;
-    it->second->decoder->set_position_order_row(0, 0);
-    it->second->playing = true;
+    Module& module = *it->second;
+    // A module that is not playing is not touched by render(), and only this
+    // thread adds or removes modules: it is taken back to its start without
+    // the lock, so the audio callback never waits for the seek.
+    if (!module.playing) guard.unlock();
+    module.decoder->set_position_order_row(0, 0);
+    if (!guard.owns_lock()) guard.lock();
+    module.playing = true;
 }
 
 void MixerDevice::musicfree(uint32_t handle)
@@ -196,6 +203,8 @@ void MixerDevice::render(uint8_t* buffer, int frames)
         } else {
             mixmodules(mixbuffer.data(), n);
             mixsamples(mixbuffer.data(), n);
+            applyvolume(mixbuffer.data(), n);
+            limiter.process(mixbuffer.data(), size_t(n), outchannels);
             writeoutput(mixbuffer.data(), buffer, n);
         }
         buffer += size_t(n) * size_t(framebytes());
@@ -255,26 +264,28 @@ inline uint8_t tounsigned8(float v)
 }
 } // namespace
 
-void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)
+void MixerDevice::applyvolume(float* mix, int frames)
 {
-    int16_t* out16 = reinterpret_cast<int16_t*>(buffer);
     const size_t channels = size_t(outchannels);
     // While the volume glides, the gain moves by at most this much a frame.
     const float step = float(1 / (volumerampseconds * freq));
     size_t i = 0;
     for (int f = 0; f < frames && gain != targetgain; ++f) {
         gain = gain < targetgain ? std::min(gain + step, targetgain) : std::max(gain - step, targetgain);
-        for (size_t end = i + channels; i < end; ++i) {
-            if (eightbit)
-                buffer[i] = tounsigned8(mix[i] * gain);
-            else
-                out16[i] = tosigned16(mix[i] * gain);
-        }
+        for (size_t end = i + channels; i < end; ++i) mix[i] *= gain;
     }
     const size_t count = size_t(frames) * channels;
     const float g = gain;
+    if (g != 1)
+        for (; i < count; ++i) mix[i] *= g;
+}
+
+void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)
+{
+    int16_t* out16 = reinterpret_cast<int16_t*>(buffer);
+    const size_t count = size_t(frames) * size_t(outchannels);
     if (eightbit)
-        for (; i < count; ++i) buffer[i] = tounsigned8(mix[i] * g);
+        for (size_t i = 0; i < count; ++i) buffer[i] = tounsigned8(mix[i]);
     else
-        for (; i < count; ++i) out16[i] = tosigned16(mix[i] * g);
+        for (size_t i = 0; i < count; ++i) out16[i] = tosigned16(mix[i]);
 }

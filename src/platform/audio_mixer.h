@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mirvo2music/audiodevice.h"
+#include "platform/audio_limiter.h"
 
 namespace openmpt {
 class module;
@@ -21,6 +22,8 @@ class module;
 //
 // Loading and decoding happen outside the lock; the calling thread holds it
 // only to swap pointers and flags, so render() never waits for a decoder.
+// The sum goes through the master volume, then a limiter, so that
+// overlapping sounds never clip.
 class MixerDevice : public AudioDevice {
 public:
     MixerDevice();
@@ -50,6 +53,9 @@ public:
     int bytespersample() const { return eightbit ? 1 : 2; }
     int framebytes() const { return outchannels * bytespersample(); }
 
+    // Render works in chunks of this many frames, so it never allocates.
+    static constexpr int chunkframes = 1024;
+
     // Volume changes glide over this time, so that fades and the slider never click.
     static constexpr double volumerampseconds = 0.005;
 
@@ -70,6 +76,7 @@ private:
 
     void mixmodules(float* mix, int frames);
     void mixsamples(float* mix, int frames);
+    void applyvolume(float* mix, int frames);
     void writeoutput(const float* mix, uint8_t* buffer, int frames);
     uint32_t nexthandle();
 
@@ -82,12 +89,11 @@ private:
     int32_t volume = 100;
     float gain = 1;       // applied now
     float targetgain = 1; // where the ramp goes
+    Limiter limiter;
     uint32_t lasthandle = 0;
     std::map<uint32_t, std::unique_ptr<Module>> modules;
     std::map<uint32_t, std::unique_ptr<Sample>> samples;
     std::vector<Playback> playbacks;
-    // Render works in chunks of this many frames, so it never allocates.
-    static constexpr int chunkframes = 1024;
     std::vector<float> mixbuffer;
     std::vector<float> modulebuffer;
 };
