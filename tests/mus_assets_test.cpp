@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "mirvodata/mirvodata.h"
+#include "platform/audio_limiter.h"
 
 namespace {
 
@@ -53,10 +54,24 @@ double longestsilence(const float* samples, size_t frames)
 
 const char* const modules[] = {"e.xm", "dupa2.xm", "kosmos.xm", "tramwaj.xm", "deszcz.xm"};
 
+// The largest average of one channel over any second of the song, in steps
+// of a tenth of a second: a constant offset the ear does not hear but that
+// takes headroom and thumps when a note starts or stops.
+double worstsecondmean(const std::vector<float>& pcm, int channel)
+{
+    const size_t frames = pcm.size() / 2, window = renderrate, hop = renderrate / 10;
+    std::vector<double> sums(frames + 1, 0.0); // running sums: each window costs two lookups
+    for (size_t i = 0; i < frames; ++i) sums[i + 1] = sums[i] + pcm[2 * i + size_t(channel)];
+    double worst = 0;
+    for (size_t start = 0; start + window <= frames; start += hop)
+        worst = std::max(worst, std::fabs(sums[start + window] - sums[start]) / double(window));
+    return worst;
+}
+
 } // namespace
 
 // Every module plays, lasts 90 to 180 s to its loop point, has something to
-// hear and stays below full scale.
+// hear, stays below full scale and has no offset in any second of it.
 TEST(MusAssets, ModulesPlayLongEnoughAndDoNotClip)
 {
     for (const char* name : modules) {
@@ -80,8 +95,10 @@ TEST(MusAssets, ModulesPlayLongEnoughAndDoNotClip)
         }
         const double rms = std::sqrt(energy / double(std::max<size_t>(pcm.size(), 1)));
         EXPECT_LE(peak, 0.89f);
+        EXPECT_LT(peak, Limiter::threshold) << "the limiter would change the music alone";
         EXPECT_GE(rms, 0.02);
         EXPECT_LT(longestsilence(pcm.data(), pcm.size() / 2), 2.0);
+        for (int channel : {0, 1}) EXPECT_LE(worstsecondmean(pcm, channel), 0.005) << "channel " << channel;
     }
 }
 
@@ -150,4 +167,7 @@ TEST(MusAssets, ButtonSampleIsAShortWave)
         peak = std::max(peak, std::abs(int(int16_t(u16(data + i)))));
     EXPECT_GT(peak, 8000);
     EXPECT_LT(peak, 32767);
+    double sum = 0;
+    for (size_t i = 0; i + 1 < datasize; i += 2) sum += int16_t(u16(data + i));
+    EXPECT_LE(std::fabs(sum / double(datasize / 2)) / 32768, 0.005) << "offset";
 }

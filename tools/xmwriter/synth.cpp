@@ -41,7 +41,9 @@ double oscillate(const Voice& v, Oscillator& o, double dt, double t)
         double s = p < d ? 1.0 : -1.0;
         s += polyblep(p, dt);
         s -= polyblep(wrap(p + 1.0 - d), dt);
-        return s;
+        // A pulse spends more time on one side: its average, 2d - 1, would
+        // sit in the mix as a constant offset for as long as the note is held.
+        return s - (2.0 * d - 1.0);
     }
     if (v.wave == "fm") {
         const double index = v.fmindex * std::exp(-v.fmdecay * t);
@@ -96,6 +98,22 @@ struct Biquad {
         return y;
     }
 };
+
+// Takes out what lies below hearing: a sine swept from phase 0, an FM wave
+// whose modulator does not divide the carrier, a bent pulse, all have an
+// average that is not zero, and every note would add that as an offset to
+// the mix. One pole at 5 Hz: no audible note loses anything.
+void blockdc(std::vector<float>& samples, double rate)
+{
+    const double pole = std::exp(-2 * pi * 5.0 / rate);
+    double previousin = 0, previousout = 0;
+    for (float& s : samples) {
+        const double out = s - previousin + pole * previousout;
+        previousin = s;
+        previousout = out;
+        s = float(out);
+    }
+}
 
 } // namespace
 
@@ -155,6 +173,7 @@ std::vector<float> synthesize(const Voice& v, double frequency, double rate, dou
         out[i] = float(s);
     }
 
+    blockdc(out, rate);
     float peak = 0;
     for (float s : out) peak = std::max(peak, std::fabs(s));
     if (peak > 0)
