@@ -1,21 +1,22 @@
 #pragma once
-#include <SDL.h>
+#include "platform/audio_output.h"
 
-#include "platform/audio_mixer.h"
-
-// The audio output on SDL's audio device: the mixer renders in SDL's audio
-// callback. SDL converts whatever rate or format the hardware refuses, so the
-// mixer always sees the format asked for. Device −2 opens nothing and every
-// operation still works, silently.
-class SdlAudioDevice : public MixerDevice {
+// The audio output on SDL's default audio device: the mixer renders in SDL's
+// audio callback. SDL converts whatever rate or format the hardware refuses,
+// so the mixer always sees the format asked for. Device −2 opens nothing and
+// every operation still works, silently. A device that goes away is replaced
+// by the default one (see OutputDevice).
+//
+// With MIRVO2_AUDIOPROBE set in the environment, every callback is timed and
+// the count of late ones is written to stderr when the device closes.
+class SdlAudioDevice : public OutputDevice {
 public:
-    SdlAudioDevice() = default;
+    SdlAudioDevice();
     ~SdlAudioDevice() override;
 
     bool init(int device, int32_t freq, uint32_t flags) override;
     void free() override;
 
 private:
-    static void callback(void* self, Uint8* stream, int length);
-    SDL_AudioDeviceID output = 0;
+    bool audioinitialised = false;
 };
