@@ -128,6 +128,28 @@ TEST(TextLayer, DrawingIsClippedExactlyToTheRectangle)
     EXPECT_FALSE(render(f, "MWMW", 10, 10, {30, 30, 20, 20}).any());
 }
 
+// Drawing stops once nothing more can show, yet a glyph that leans back into
+// the clip from beyond its right edge (italics) is still drawn: every clip
+// edge shows exactly what the unclipped line shows there.
+TEST(TextLayer, ALineFarWiderThanTheClipShowsWhatTheClipCovers)
+{
+    std::string line;
+    for (int i = 0; i < 10000; ++i) line += "fj/W";
+    for (const Font& f : {arial(10), arial(12, true, true), arial(8, false, true)}) {
+        const Ink whole = render(f, line, 10, 10);
+        for (int right = 12; right < 80; ++right) {
+            const Rect clip{0, 0, right, 59};
+            const Ink cut = render(f, line, 10, 10, clip);
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const Color want = ptinrect({x, y}, clip) ? whole.bitmap.pixel(x, y) : Color{};
+                    ASSERT_EQ(cut.bitmap.pixel(x, y), want) << "size " << f.size << " italic " << f.italic
+                                                            << ", clip to " << right << ", at " << x << ',' << y;
+                }
+        }
+    }
+}
+
 TEST(TextLayer, AntialiasedEdgesBlendOverWhatIsThere)
 {
     const Font f = arial(10);

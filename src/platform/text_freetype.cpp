@@ -115,6 +115,9 @@ struct Strike {
     FT_Face face = nullptr; // shared with the other sizes of the style
     FT_Size size = nullptr;
     int ascender = 0, height = 0;
+    // The most any glyph reaches left of its pen, in pixels: once the pen is
+    // this far past a clip's right edge, no later glyph can show.
+    int overhang = 0;
     std::array<Glyph, 256> glyphs;
 };
 
@@ -188,6 +191,9 @@ struct FreeTypeTextRenderer::State {
         // Scalable metrics come rounded outward to whole pixels.
         s->ascender = int((s->face->size->metrics.ascender + 63) >> 6);
         s->height = s->ascender + int((-s->face->size->metrics.descender + 63) >> 6);
+        // From the face's bounding box of all glyphs, with a pixel for hinting.
+        const FT_Pos xmin = FT_MulFix(s->face->bbox.xMin, s->face->size->metrics.x_scale);
+        s->overhang = std::max(0, int((-xmin + 63) >> 6)) + 1;
         strikes.push_back(std::move(s));
         return *strikes.back();
     }
@@ -251,7 +257,10 @@ void FreeTypeTextRenderer::drawtext(Bitmap& dst, const Font& font, int x, int y,
     const int bpp = dst.bytesperpixel;
     const int baseline = y + s.ascender;
     int pen = x;
+    // A line may be far wider than the clip: stop once nothing more can show.
+    const int lastpen = clip.right + s.overhang;
     for (unsigned char c : text) {
+        if (pen > lastpen) break;
         const Glyph& g = state->glyph(s, c);
         const int gx = pen + g.left, gy = baseline - g.top;
         pen += g.advance;

@@ -1,0 +1,96 @@
+// Documents at the edge of what an archive may hold, in the text view with
+// the real text layer: a tick scrolling very long lines, and the first load
+// of a huge document of empty lines.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2textview.h"
+#include "mirvo2gfx/mirvo2gfx.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/mirvodata.h"
+#include "platform/text_freetype.h"
+#include "test_data.h"
+
+namespace {
+
+std::string repeated(const std::string& paragraph, int times)
+{
+    std::string text;
+    text.reserve(paragraph.size() * size_t(times));
+    for (int i = 0; i < times; ++i) text += paragraph;
+    return text;
+}
+
+// A doc.dat of its own with the documents below, the first skin's frame and
+// the main screen's font; docdata is the program's while the benchmarks run.
+struct Documents {
+    Documents()
+    {
+        auto entry = [](const std::string& name, const std::string& text) {
+            return ArchiveEntry{name, std::vector<uint8_t>(text.begin(), text.end())};
+        };
+        folder.write("doc.dat",
+                     writearchive({
+                         // 40 paragraphs of one 50,000-letter word: each takes one line of its own.
+                         entry("long.txt", repeated(std::string(50000, 'w') + "\n", 40)),
+                         entry("empty.txt", std::string(1000001, '\n')),
+                     }));
+        docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
+        tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
+        if (auto skin = gfx.find(skintable[0].background)) frames.initbuffers(*skin);
+        font.size = 8;
+        font.bold = true;
+        font.color = skintable[0].textcolor;
+    }
+    TempFolder folder;
+    FreeTypeTextRenderer text;
+    tframebuffers frames;
+    Font font;
+};
+
+Documents& documents()
+{
+    static Documents d;
+    return d;
+}
+
+// What a tick does while Down is held: two pixels further, then the view
+// painted again over the skin.
+void BM_TickScrollingLongLines(benchmark::State& state)
+{
+    Documents& d = documents();
+    tm2textview view("btextview", skintable[0].textview, d.font, "long.txt", true, d.text);
+    tframe frame = d.frames.frame();
+    int32_t step = -2;
+    for (auto _ : state) {
+        view.scrollby(step);
+        if (view.scrolly == 0 || view.scrolly <= view.viewheight() - view.totalheight()) step = -step;
+        view.paint(frame);
+        benchmark::DoNotOptimize(d.frames.backbuffer.pixels.data());
+    }
+    state.SetLabel(std::to_string(view.lines.size()) + " lines");
+}
+BENCHMARK(BM_TickScrollingLongLines)->Unit(benchmark::kMicrosecond);
+
+// A document's first load happens inside one key event or press.
+void BM_FirstLoadOfAMillionEmptyLines(benchmark::State& state)
+{
+    Documents& d = documents();
+    size_t lines = 0;
+    for (auto _ : state) {
+        // A view of its own each time, so that no line store is kept from before.
+        tm2textview view("btextview", skintable[0].textview, d.font, "", true, d.text);
+        view.loaddoc("empty.txt");
+        lines = view.lines.size();
+        state.PauseTiming(); // dropping the view is not part of the load
+        view.lines = {};
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(lines) + " lines");
+}
+BENCHMARK(BM_FirstLoadOfAMillionEmptyLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
