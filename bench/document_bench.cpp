@@ -37,6 +37,10 @@ struct Documents {
                          // 40 paragraphs of one 50,000-letter word: each takes one line of its own.
                          entry("long.txt", repeated(std::string(50000, 'w') + "\n", 40)),
                          entry("empty.txt", std::string(1000001, '\n')),
+                         // The worst the line cap allows: 4 MB of text to lay out.
+                         entry("words.txt", repeated("a ", 2 << 20)),
+                         entry("word.txt", std::string(4 << 20, 'w')),
+                         entry("returns.txt", std::string(4 << 20, '\r')),
                      }));
         docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
         tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
@@ -76,14 +80,14 @@ void BM_TickScrollingLongLines(benchmark::State& state)
 BENCHMARK(BM_TickScrollingLongLines)->Unit(benchmark::kMicrosecond);
 
 // A document's first load happens inside one key event or press.
-void BM_FirstLoadOfAMillionEmptyLines(benchmark::State& state)
+void BM_FirstLoad(benchmark::State& state, const char* name)
 {
     Documents& d = documents();
     size_t lines = 0;
     for (auto _ : state) {
         // A view of its own each time, so that no line store is kept from before.
         tm2textview view("btextview", skintable[0].textview, d.font, "", true, d.text);
-        view.loaddoc("empty.txt");
+        view.loaddoc(name);
         lines = view.lines.size();
         state.PauseTiming(); // dropping the view is not part of the load
         view.lines = {};
@@ -91,6 +95,9 @@ void BM_FirstLoadOfAMillionEmptyLines(benchmark::State& state)
     }
     state.SetLabel(std::to_string(lines) + " lines");
 }
-BENCHMARK(BM_FirstLoadOfAMillionEmptyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLoad, AMillionEmptyLines, "empty.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLoad, FourMBOfShortWords, "words.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLoad, FourMBOfOneWord, "word.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLoad, FourMBOfCarriageReturns, "returns.txt")->Unit(benchmark::kMillisecond);
 
 } // namespace

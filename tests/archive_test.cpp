@@ -80,6 +80,7 @@ TEST(Archive, RoundTripThroughBothReaders)
     TempFolder folder;
     folder.write("a.dat", writearchive(sample));
     tmirvodata data(folder.file("a.dat"));
+    tmirvodata inmemory(writearchive(sample), "a.dat");
     tmirvoindexdata index(folder.file("a.dat"));
     // Directory bytes: four records of 12 bytes plus their names.
     int32_t dirbytes = 0;
@@ -88,6 +89,11 @@ TEST(Archive, RoundTripThroughBothReaders)
     int32_t recordoffset = 0;
     for (const ArchiveEntry& e : sample) {
         EXPECT_EQ(data.find(e.name), e.bytes) << e.name;
+        EXPECT_EQ(inmemory.find(e.name), e.bytes) << e.name;
+        // A limit reads the entry's first bytes only.
+        const std::vector<uint8_t> first(e.bytes.begin(), e.bytes.begin() + std::min<ptrdiff_t>(4, e.bytes.size()));
+        EXPECT_EQ(data.find(e.name, 4), first) << e.name;
+        EXPECT_EQ(inmemory.find(e.name, 4), first) << e.name;
         int64_t offset = -1;
         int32_t size = -1;
         ASSERT_TRUE(index.findentry(e.name, offset, size)) << e.name;
@@ -144,21 +150,28 @@ TEST(Archive, ZeroOrNegativeCountIsEmpty)
     }
 }
 
-// Opens the file with both readers; gives the error, or "" when both opened.
+// Opens the file with both readers, and a regular file's bytes from memory;
+// gives the error, or "" when all opened.
 static std::string openerror(const std::string& path)
 {
-    std::string errors[2];
-    for (int reader = 0; reader < 2; ++reader) {
+    std::string errors[3];
+    const int readers = std::filesystem::is_regular_file(path) ? 3 : 2;
+    for (int reader = 0; reader < readers; ++reader) {
         try {
             if (reader == 0)
                 tmirvodata data(path);
-            else
+            else if (reader == 1)
                 tmirvoindexdata index(path);
+            else
+                tmirvodata inmemory(filebytes(path, 0, int32_t(std::filesystem::file_size(path))), path);
         } catch (const ArchiveError& e) {
             errors[reader] = e.what();
         }
     }
     EXPECT_EQ(errors[0], errors[1]) << "the readers disagree on " << path;
+    if (readers == 3) {
+        EXPECT_EQ(errors[0], errors[2]) << "the file and its bytes in memory disagree on " << path;
+    }
     return errors[0];
 }
 

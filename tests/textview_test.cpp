@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mirvo2controls/m2listview.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "platform/text_freetype.h"
@@ -102,6 +103,44 @@ TEST(TextViewLoading, EveryParagraphStartsItsOwnLineEvenWhenItsFirstPieceMeasure
     EXPECT_EQ(layout("abc\n\x81\x81 dd"), (Lines{"abc", "\x81\x81 dd"}));
     EXPECT_EQ(layout("\x81"), (Lines{"\x81"}));
     EXPECT_EQ(layout("\x81 aaaaaaaaaa"), (Lines{"\x81 ", "aaaaaaaaaa"}));
+}
+
+// However large the document, at most maxlines lines are laid out from its
+// first maxdocumentbytes bytes; a note line tells that more follows.
+TEST(TextViewLoading, AHugeDocumentShowsItsFirstLinesAndANote)
+{
+    const size_t cap = tm2textview::maxlines, bytes = tm2textview::maxdocumentbytes;
+    const std::string word(10, 'w'); // fills a line of the narrow view
+    std::string words; // wraps into cap + 1 lines
+    for (size_t i = 0; i <= cap; ++i) words += word + " ";
+    struct Case {
+        const char* what;
+        std::string document;
+        bool wrap;
+        size_t lines; // before the note
+        bool cut;
+    } cases[] = {
+        {"a million empty lines", std::string(1000001, '\n'), true, cap, true},
+        {"as many lines as the cap", std::string(cap, '\n'), true, cap, false},
+        {"one line more", std::string(cap + 1, '\n'), true, cap, true},
+        {"one paragraph wrapping past the cap", words, true, cap, true},
+        {"the bytes the cap reads, in one line", std::string(bytes, 'x'), false, 1, false},
+        {"one byte more, in one line", std::string(bytes + 1, 'x'), false, 1, true},
+    };
+    for (const Case& c : cases) {
+        const Lines lines = layout(c.document, c.wrap);
+        ASSERT_EQ(lines.size(), c.lines + (c.cut ? 1 : 0)) << c.what;
+        EXPECT_EQ(lines.back() == tm2textview::cutnote(), c.cut) << c.what;
+        EXPECT_LE(lines.front().size(), bytes) << c.what;
+    }
+    // The note names the cap.
+    EXPECT_NE(tm2textview::cutnote().find(std::to_string(cap)), std::string::npos) << tm2textview::cutnote();
+    // The lists built on the view keep one entry a line.
+    DocArchive doc({docentry("list.txt", std::string(1000001, '\n'))});
+    FakeText text;
+    tm2listview list("l", narrow, testfont(), "list.txt", text);
+    EXPECT_EQ(list.lines.size(), cap + 1);
+    EXPECT_EQ(list.items.size(), list.lines.size());
 }
 
 TEST(TextViewLoading, AMissingDocumentShowsOneUnwrappedLineAndCountsAsShown)

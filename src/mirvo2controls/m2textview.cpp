@@ -1,6 +1,7 @@
 #include "mirvo2controls/m2textview.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
@@ -17,25 +18,28 @@ tm2textview::tm2textview(std::string name, Rect rect, const Font& font, const st
 
 int32_t tm2textview::lineheight() const { return text.textheight(font, "|") + 2; }
 
+std::string tm2textview::cutnote()
+{
+    return "[The rest is not shown: a document shows at most " + std::to_string(maxlines) + " lines of its first " +
+           std::to_string(maxdocumentbytes >> 20) + " MB.]";
+}
+
 bool tm2textview::loaddoc(const std::string& name)
 {
     if (name.empty() || name == docname) return false;
     lines.clear();
     docname = name;
-    auto bytes = docdata ? docdata->find(name) : std::nullopt;
+    // One byte past the limit tells whether the document goes on.
+    auto bytes = docdata ? docdata->find(name, maxdocumentbytes + 1) : std::nullopt;
     if (bytes) {
-        // Line feeds end paragraphs; other control bytes (carriage returns,
-        // tabs) are dropped. A final line feed adds no empty line.
-        std::string paragraph;
-        for (uint8_t b : *bytes) {
-            if (b == 10) {
-                layoutparagraph(paragraph);
-                paragraph.clear();
-            } else if (b >= 32) {
-                paragraph += char(b);
-            }
+        const bool cut = bytes->size() > maxdocumentbytes;
+        layoutdocument(std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                        std::min(bytes->size(), maxdocumentbytes)));
+        // Laid out one line past the cap at most, which tells that more follows.
+        if (cut || lines.size() > maxlines) {
+            lines.resize(std::min(lines.size(), maxlines));
+            lines.push_back(cutnote());
         }
-        if (!paragraph.empty()) layoutparagraph(paragraph);
     } else {
         lines.push_back("File [" + name + "] doesn't exist in [DOC.DAT]!");
     }
@@ -47,47 +51,69 @@ bool tm2textview::loaddoc(const std::string& name)
     return true;
 }
 
+// Line feeds end paragraphs; other control bytes (carriage returns, tabs) are
+// dropped. A final line feed adds no empty line. Stops one line past maxlines.
+void tm2textview::layoutdocument(std::string_view bytes)
+{
+    auto control = [](char c) { return uint8_t(c) < 32; };
+    std::string kept; // a paragraph without its control bytes, when it has any
+    while (!bytes.empty() && lines.size() <= maxlines) {
+        const size_t end = std::min(bytes.find('\n'), bytes.size());
+        const bool ended = end < bytes.size();
+        std::string_view paragraph = bytes.substr(0, end);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        if (std::any_of(paragraph.begin(), paragraph.end(), control)) {
+            kept.clear();
+            std::copy_if(paragraph.begin(), paragraph.end(), std::back_inserter(kept),
+                         [&](char c) { return !control(c); });
+            paragraph = kept;
+        }
+        // A last paragraph of control bytes alone makes no line.
+        if (ended || !paragraph.empty()) layoutparagraph(paragraph);
+    }
+}
+
 // Greedy packing of pieces: a word with the spaces that follow it, so the
 // trailing spaces count against the room and stay at the end of the line. A
 // piece wider than the room is not broken; it takes a line of its own. A
 // single letter that ends the paragraph after spaces is measured with the
-// piece before it, so it is never left alone on a line.
-void tm2textview::layoutparagraph(const std::string& paragraph)
+// piece before it, so it is never left alone on a line. Stops one line past
+// maxlines.
+void tm2textview::layoutparagraph(std::string_view paragraph)
 {
     if (!wrap || paragraph.empty()) {
-        lines.push_back(paragraph);
+        lines.emplace_back(paragraph);
         return;
     }
     const int32_t maxwidth = (rect.right - rect.left + 1) - barroom;
     int32_t room = 0;
     bool opened = false; // the first piece opens a line even when it measures 0
-    std::string piece;
-    bool spaceseen = false;
-    const size_t n = paragraph.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char c = paragraph[i];
-        const bool last = i + 1 == n;
-        if (c == ' ' && !last) {
-            spaceseen = true;
-            piece += c;
-            continue;
-        }
-        if (!spaceseen && !last) {
-            piece += c;
-            continue;
-        }
-        if (last) piece += c;
-        const int32_t w = text.textwidth(font, piece);
+    size_t linestart = 0, piecestart = 0;
+    // Places paragraph[piecestart, end) on the open line or a new one.
+    auto place = [&](size_t end) {
+        const int32_t w = text.textwidth(font, paragraph.substr(piecestart, end - piecestart));
         if (!opened || w > room) {
-            lines.emplace_back();
+            if (opened) lines.emplace_back(paragraph.substr(linestart, piecestart - linestart));
+            linestart = piecestart;
             room = maxwidth;
             opened = true;
         }
         room -= w;
-        lines.back() += piece;
-        spaceseen = false;
-        piece.assign(1, c); // dropped after the last character, which is placed
+        piecestart = end;
+    };
+    bool spaceseen = false;
+    const size_t n = paragraph.size();
+    for (size_t i = 0; i + 1 < n && lines.size() <= maxlines; ++i) {
+        if (paragraph[i] == ' ') {
+            spaceseen = true;
+        } else if (spaceseen) {
+            place(i); // the piece ends where the next word starts
+            spaceseen = false;
+        }
     }
+    if (lines.size() > maxlines) return;
+    place(n);
+    lines.emplace_back(paragraph.substr(linestart));
 }
 
 void tm2textview::reload()

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mirvo2controls/m2control.h"
@@ -14,8 +15,16 @@
 //
 // Layout happens once per loaddoc; painting draws only the lines in sight and
 // measures nothing.
+//
+// A document shows at most maxlines lines, laid out from at most its first
+// maxdocumentbytes bytes; when more follows, cutnote() ends it. This bounds the
+// memory (32 bytes a line and the text itself: under 10 MB with the bytes
+// read, also in the lists) and the time of a load, whatever an archive holds.
 class tm2textview : public tm2control {
 public:
+    static constexpr size_t maxlines = 20000;
+    static constexpr size_t maxdocumentbytes = 4 << 20;
+    static std::string cutnote();
     static constexpr int32_t barwidth = 12;
     // The thumb: the bar's width but one pixel each side; its top stands one
     // pixel below thumbpos.
@@ -71,7 +80,8 @@ public:
 protected:
     // The columns and rows lines are clipped to, inclusive.
     Rect textarea() const;
-    void layoutparagraph(const std::string& paragraph);
+    void layoutdocument(std::string_view bytes);
+    void layoutparagraph(std::string_view paragraph);
 
     TextRenderer& text;
 };

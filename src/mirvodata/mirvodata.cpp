@@ -223,19 +223,34 @@ std::vector<tmirvodatafile> ArchiveFile::readdirectory(int64_t& datastart) const
                            filename, datastart);
 }
 
-tmirvodata::tmirvodata(const std::string& filename) : archivefile(filename)
+tmirvodata::tmirvodata(const std::string& filename) : archivefile(std::make_unique<ArchiveFile>(filename))
 {
-    directory = archivefile.readdirectory(datastart);
+    directory = archivefile->readdirectory(datastart);
 }
 
-std::optional<std::vector<uint8_t>> tmirvodata::find(std::string_view name)
+tmirvodata::tmirvodata(std::vector<uint8_t> bytes, const std::string& filename) : image(std::move(bytes))
+{
+    directory = ::readdirectory([this](int64_t pos, uint8_t* to, size_t n) { return readat(pos, to, n); },
+                                int64_t(image.size()), filename, datastart);
+}
+
+size_t tmirvodata::readat(int64_t pos, uint8_t* to, size_t n) const
+{
+    if (archivefile) return archivefile->readat(pos, to, n);
+    if (pos < 0 || size_t(pos) >= image.size()) return 0;
+    n = std::min(n, image.size() - size_t(pos));
+    std::copy_n(image.data() + pos, n, to);
+    return n;
+}
+
+std::optional<std::vector<uint8_t>> tmirvodata::find(std::string_view name, size_t limit)
 {
     const tmirvodatafile* e = findrecord(directory, name);
     if (!e) return std::nullopt;
     try {
-        std::vector<uint8_t> bytes(size_t(e->size));
+        std::vector<uint8_t> bytes(std::min(size_t(e->size), limit));
         // Fewer bytes than the directory promised: the file shrank since it was opened.
-        if (archivefile.readat(datastart + e->offset, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
+        if (readat(datastart + e->offset, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
         return bytes;
     } catch (const std::bad_alloc&) {
         return std::nullopt; // an entry too large to hold is a missing asset

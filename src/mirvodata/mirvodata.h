@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -74,15 +76,22 @@ private:
 class tmirvodata {
 public:
     explicit tmirvodata(const std::string& filename);
+    // The archive whose whole file is `image`, checked as a file of these
+    // bytes would be; `filename` names it in messages.
+    tmirvodata(std::vector<uint8_t> image, const std::string& filename);
 
     // The entry's bytes, handed over to the caller, or nothing when the name is
-    // absent (or the file can no longer be read).
-    std::optional<std::vector<uint8_t>> find(std::string_view name);
+    // absent (or the file can no longer be read). Only the first `limit` bytes
+    // of a longer entry are read.
+    std::optional<std::vector<uint8_t>> find(std::string_view name, size_t limit = SIZE_MAX);
 
     const std::vector<tmirvodatafile>& entries() const { return directory; }
 
 private:
-    ArchiveFile archivefile;
+    size_t readat(int64_t pos, uint8_t* to, size_t n) const;
+
+    std::unique_ptr<ArchiveFile> archivefile; // none for an archive in memory
+    std::vector<uint8_t> image;               // the archive in memory
     std::vector<tmirvodatafile> directory;
     int64_t datastart = 0;
 };
