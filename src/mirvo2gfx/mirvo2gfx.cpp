@@ -49,10 +49,28 @@ void tframe::restorebackground(Rect r)
 
 tframebuffers::tframebuffers() : backbuffer(newframebitmap()), skinbuffer(newframebitmap()) {}
 
+namespace {
+
+// A black frame bitmap in the memory the bitmap already has when it is one:
+// start-up then touches the pages of two frames less.
+void clearframe(Bitmap& b)
+{
+    if (b.width != framewidth || b.height != frameheight || b.bytesperpixel != 3 ||
+        b.pixels.size() != size_t(b.pitch()) * size_t(b.height)) {
+        b = newframebitmap();
+        return;
+    }
+    std::fill(b.pixels.begin(), b.pixels.end(), uint8_t(0));
+    b.transparent = false;
+    b.transparentcolor = Color{};
+}
+
+} // namespace
+
 void tframebuffers::initbuffers(std::span<const uint8_t> skinpicture)
 {
-    backbuffer = newframebitmap();
-    skinbuffer = newframebitmap();
+    clearframe(backbuffer);
+    clearframe(skinbuffer);
     if (!skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
     drawbitmap(backbuffer, 0, 0, skinbuffer);
     dirtylist = tdirtylist{};

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -76,17 +78,31 @@ private:
 
 // The disk takes no text input, yet the input method SDL opens at start reads
 // the whole compose table first: a fifth of the time to the first frame. It
-// reads an empty one instead; the variable is put back afterwards.
-int initvideo()
-{
-    const char* composefile = std::getenv("XCOMPOSEFILE");
-    const std::string saved = composefile ? composefile : "";
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
-    const int result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (composefile) setenv("XCOMPOSEFILE", saved.c_str(), 1);
-    else unsetenv("XCOMPOSEFILE");
-    return result;
-}
+// reads an empty one instead; the variable is put back once start-up no
+// longer runs two threads, before a dialog could open an input method.
+class EmptyComposeTable {
+public:
+    EmptyComposeTable()
+    {
+        const char* composefile = std::getenv("XCOMPOSEFILE");
+        had = composefile != nullptr;
+        if (had) saved = composefile;
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    ~EmptyComposeTable() { restore(); }
+    void restore()
+    {
+        if (restored) return;
+        restored = true;
+        if (had) setenv("XCOMPOSEFILE", saved.c_str(), 1);
+        else unsetenv("XCOMPOSEFILE");
+    }
+
+private:
+    bool had = false;
+    bool restored = false;
+    std::string saved;
+};
 
 class SdlLoop : public FormLoop {
 public:
@@ -134,7 +150,13 @@ int runmirvo2(int argc, char** argv)
     // The press that activates the window is a press like any other: SETUP,
     // EXIT, a list entry or a drag act on the first one.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (initvideo() != 0) {
+    // The environment changes only while one thread runs: the font thread reads it.
+    EmptyComposeTable composetable;
+    // Reading the font set-up takes about as long as starting the video and
+    // opening the window: the two run side by side.
+    std::future<std::unique_ptr<FreeTypeTextRenderer>> fonts =
+        std::async(std::launch::async, [] { return std::make_unique<FreeTypeTextRenderer>(); });
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
         return 1;
     }
@@ -152,16 +174,18 @@ int runmirvo2(int argc, char** argv)
     QuittableSetupDialog setupdialog;
     int status = 0;
     try {
-        FreeTypeTextRenderer text;
         SdlWindow window("Mirvo ][", framewidth, windowheight);
         // Left before the window goes, on every way out of this block.
         SdlDisplay display(window, modeswitchasked());
+        // Throws, as the renderer's constructor does, when "Arial" is missing.
+        const std::unique_ptr<FreeTypeTextRenderer> text = fonts.get();
+        composetable.restore();
         tservices services;
         services.window = &window;
         services.display = &display;
         services.clock = &clock;
         services.audio = &sound;
-        services.text = &text;
+        services.text = text.get();
         services.settingsfile = &settingsfile;
         services.setupdialog = &setupdialog;
         services.args = commandline.switches;
