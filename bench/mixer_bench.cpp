@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
+#include <time.h>
 
 #include "../tests/audiofixtures.h"
 #include "mirvo2music/wave.h"
@@ -97,10 +98,18 @@ BENCHMARK(OpenmptOneSecond)->Unit(benchmark::kMillisecond);
 
 // The audio callback's cost against the time its buffer lasts, at 44100 Hz
 // stereo 16-bit with the music and eight overlapping presses of the button's
-// sound (80 ms apart, as fast as a hand goes), over ten seconds of output.
-// worst_fraction is the longest callback over the buffer's 23.2 ms: the
-// output drops out once it passes 1, and it must stay far below that on a
-// loaded machine.
+// sound (about 80 ms apart, as fast as a hand goes), over ten seconds of
+// output. worst_fraction is the longest callback in CPU time of its thread
+// over the buffer's 23.2 ms: the output drops out once it passes 1, and it
+// must stay far below that. worst_wall_fraction is the same in wall time,
+// which on a loaded machine also counts the time the thread waited for a core.
+double threadseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void MixerCallbackShare(benchmark::State& state)
 {
     const ModuleSource& s = source();
@@ -121,15 +130,17 @@ void MixerCallbackShare(benchmark::State& state)
     std::vector<int16_t> buffer(size_t(callbackframes) * 2);
     const double bufferseconds = double(callbackframes) / rate;
     const int callbacks = 10 * rate / callbackframes, pressevery = rate * 80 / 1000 / callbackframes + 1;
-    double worst = 0, total = 0;
+    double worst = 0, worstwall = 0, total = 0;
     int64_t count = 0;
     for (auto _ : state) {
         mixer.musicplay(module);
         for (int c = 0; c < callbacks; ++c) {
             if (sample != 0 && c % (8 * pressevery * 4) < 8 * pressevery && c % pressevery == 0) mixer.sampleplay(sample);
             const auto start = std::chrono::steady_clock::now();
+            const double cpustart = threadseconds();
             mixer.render(reinterpret_cast<uint8_t*>(buffer.data()), callbackframes);
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double took = threadseconds() - cpustart;
+            worstwall = std::max(worstwall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             benchmark::DoNotOptimize(buffer.data());
             worst = std::max(worst, took);
             total += took;
@@ -137,6 +148,7 @@ void MixerCallbackShare(benchmark::State& state)
         }
     }
     state.counters["worst_fraction"] = worst / bufferseconds;
+    state.counters["worst_wall_fraction"] = worstwall / bufferseconds;
     state.counters["mean_fraction"] = total / double(std::max<int64_t>(count, 1)) / bufferseconds;
     state.SetLabel(sample != 0 ? "e.xm + 8 x m2g.xwav" : "generated module, no sample");
 }
