@@ -133,14 +133,15 @@ protected:
         device->musicplay(device->musicload(file, 0, length, AudioDevice::flagloop));
         return device;
     }
-    // The same module rendered without a break.
-    std::vector<int16_t> reference(int frames)
+    // The same module rendered without a break, in the same blocks (the
+    // last bit of libopenmpt's output depends on how it is cut up).
+    std::vector<int16_t> reference(int blocks)
     {
         MixerDevice mixer;
         mixer.init(AudioDevice::defaultdevice, rate, 0);
         mixer.musicplay(mixer.musicload(file, 0, length, AudioDevice::flagloop));
-        std::vector<int16_t> out(size_t(frames) * 2);
-        mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
+        std::vector<int16_t> out(size_t(blocks) * block * 2);
+        for (int i = 0; i < blocks; ++i) mixer.render(reinterpret_cast<uint8_t*>(out.data() + size_t(i) * block * 2), block);
         return out;
     }
     void play(std::vector<int16_t>& heard, int blocks)
@@ -199,7 +200,7 @@ TEST_P(OutputLossCases, MusicGoesOnFromWhereItWas)
     ASSERT_TRUE(port->waitopen(5s));
     ASSERT_TRUE(settles(*device));
     play(heard, 5);
-    EXPECT_EQ(heard, reference(10 * block)) << "the music did not go on from where it was";
+    EXPECT_EQ(heard, reference(10)) << "the music did not go on from where it was";
     EXPECT_EQ(notes.size(), c.staysaway ? 2u : 0u) << "the return is noted only after a noted loss";
 }
 
