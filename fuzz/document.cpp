@@ -1,10 +1,7 @@
 // Lays out, scrolls, presses and paints a document made of arbitrary bytes,
 // as the text view, a list and the round list: every line rule, the list
 // format and the maps must keep their drawing inside the frame.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "mirvo2controls/m2roundlistview.h"
@@ -22,50 +19,89 @@ struct FixedText : TextRenderer {
     void drawtext(Bitmap&, const Font&, int, int, std::string_view, Rect) override {}
 };
 
-void exercise(tm2control& control, tframe& frame)
+// Presses, drags and releases across the control, each step followed by a
+// tick. As the main window does, the control is painted only when something
+// it shows has changed.
+template <class Paint> void exercise(tm2control& control, Paint paint)
 {
     const Rect r = control.rect;
     control.update(0.5f);
-    control.paint(frame);
+    paint();
     for (int i = 0; i < 4; ++i) {
         const int x = r.left + (r.right - r.left) * i / 3, y = r.top + (r.bottom - r.top) * (3 - i) / 3;
         control.mousedown(x, y, 0);
         control.mousemove(x, y - 40);
         control.mouseup(x, y - 40, 0);
         control.update(1.0f + float(i));
-        control.paint(frame);
+        paint();
     }
+}
+
+void exercise(tm2control& control, tframe& frame)
+{
+    exercise(control, [&] {
+        if (control.redraw) control.paint(frame);
+    });
+}
+
+// The disk on both skins. Its softening, squeezing and blending depend on
+// its size alone, not on the list: they run once, when the disks are made.
+// Each input then paints only its list, into the flat picture, whenever the
+// list changed.
+struct Disks {
+    Disks(const Font& font, TextRenderer& text, tframe& frame)
+        : first("blistview", {484, 130, 611, 257}, font, "", text),
+          second("blistview", {472, 34, 595, 139}, font, "", text)
+    {
+        for (tm2roundlistview* d : both) d->paint(frame);
+    }
+    tm2roundlistview first, second;
+    tm2roundlistview* both[2] = {&first, &second};
+};
+
+void exercise(tm2roundlistview& round)
+{
+    tframe flat{round.lensbuffer, round.lensbuffer, nullptr};
+    exercise(round, [&] {
+        if (round.listview->redraw) round.listview->paint(flat);
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/fuzz-document-" + std::to_string(::getpid()) + ".dat";
-    const std::vector<uint8_t> archive = writearchive({{"doc.txt", std::vector<uint8_t>(data, data + size)}});
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(archive.data(), 1, archive.size(), f);
-        std::fclose(f);
-    }
-    docdata = std::make_unique<tmirvodata>(path);
-    FixedText text;
-    tframebuffers frames;
+    // A name of its own each run: a view takes no document twice in a row.
+    static bool odd = false;
+    odd = !odd;
+    const std::string name = odd ? "odd.txt" : "even.txt";
+    // The archive from memory, made as the disk's tools make it.
+    docdata = std::make_unique<tmirvodata>(writearchive({{name, std::vector<uint8_t>(data, data + size)}}), "doc.dat");
+    static FixedText text;
+    // The frame outlives the runs: what one run painted is only a background
+    // to the next, and the dirty list starts empty each time.
+    static tframebuffers frames;
+    frames.dirtylist = {};
     tframe frame = frames.frame();
-    Font font;
-    tm2textview view("btextview", {40, 92, 413, 323}, font, "doc.txt", true, text);
+    static const Font font;
+    tm2textview view("btextview", {40, 92, 413, 323}, font, name, true, text);
     exercise(view, frame);
     view.scrollby(-1000000);
     view.rect = {44, 44, 394, 435};
     view.reload();
     exercise(view, frame);
-    tm2listview list("bmusiclist", {500, 310, 596, 376}, font, "doc.txt", text);
+    tm2listview list("bmusiclist", {500, 310, 596, 376}, font, name, text);
     list.select(int32_t(size % 7));
     list.follow = true;
     exercise(list, frame);
-    tm2roundlistview round("blistview", {484, 130, 611, 257}, font, "doc.txt", text);
-    exercise(round, frame);
-    round.buildlens({472, 34, 595, 139});
-    exercise(round, frame);
+    static Disks disks(font, text, frame);
+    for (tm2roundlistview* d : disks.both) {
+        d->loaddoc(name);
+        // Nothing of the run before may steer this one: no glide, no clock.
+        d->listview->follow = false;
+        d->lasttime = -1.0f;
+        exercise(*d);
+    }
     docdata.reset();
     return 0;
 }

@@ -47,8 +47,22 @@ ArchiveEntry entry(const std::string& name, const std::string& text)
 
 } // namespace
 
+// Under AddressSanitizer the peak is mostly the sanitizer's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 TEST(DocumentMemory, EightMegabytesOfLineFeedsStayUnder100MB)
 {
+    if (sanitized) GTEST_SKIP() << "the sanitizer's memory would be measured";
     // The third entry of the round list is shown at start.
     const std::string list = "~ heading ~\nSmall\"a\"b\"small.txt\nHuge\"a\"b\"huge.txt\n";
     struct Case {

@@ -131,6 +131,29 @@ TEST_F(RoundListTest, BuildLensCentresTheLinesForTheWidthItIsGiven)
     EXPECT_TRUE(c.listview->redraw);
 }
 
+// Another list on the same disk: centred and from its top as a new disk
+// would show it, with the tables it had.
+TEST_F(RoundListTest, LoadDocShowsAnotherListOnTheSameTables)
+{
+    round.listview->scrollby(-100);
+    round.listview->select(7);
+    const std::vector<int16_t> srcx = round.srcx, srcy = round.srcy;
+    round.redraw = false;
+    EXPECT_TRUE(round.loaddoc("centre.txt"));
+    tm2roundlistview fresh("c", round.rect, testfont(), "centre.txt", text);
+    EXPECT_EQ(round.listview->lines, fresh.listview->lines);
+    EXPECT_EQ(round.listview->lines[0], std::string(14, ' ') + "abc");
+    EXPECT_EQ(round.listview->scrolly, 0);
+    EXPECT_EQ(round.listview->selected, 0);
+    EXPECT_EQ(round.srcx, srcx);
+    EXPECT_EQ(round.srcy, srcy);
+    EXPECT_TRUE(round.redraw);
+    round.redraw = false;
+    EXPECT_FALSE(round.loaddoc("centre.txt")) << "the list shown";
+    EXPECT_FALSE(round.loaddoc(""));
+    EXPECT_FALSE(round.redraw);
+}
+
 TEST_F(RoundListTest, BuildLensMovesAndResizesEverythingAndKeepsTheListsScrollInRange)
 {
     round.buildlens({472, 34, 595, 139});

@@ -32,6 +32,14 @@ void tm2roundlistview::buildlens(Rect r)
     buildmaps();
 }
 
+bool tm2roundlistview::loaddoc(const std::string& name)
+{
+    if (!listview->loaddoc(name)) return false;
+    centrelines();
+    redraw = true;
+    return true;
+}
+
 // Every line is put in the middle with leading spaces: one for every two
 // spaces' width left over beside it. Lines as wide as the disk or wider start
 // at its left edge. A line's own leading spaces are replaced.

@@ -19,6 +19,10 @@ public:
     // Takes r as the control's rectangle and rebuilds everything that depends
     // on its size: the flat picture, the centring of the lines, the tables.
     void buildlens(Rect r);
+    // Shows another list document on the same disk, centred, from its top;
+    // the tables, which depend only on the size, stay. False, changing
+    // nothing, as for the list view.
+    bool loaddoc(const std::string& name);
     // A frame point in the list view's coordinates: through the tables inside
     // the rectangle, control-relative outside it.
     int32_t mapx(int32_t x, int32_t y) const;
