@@ -160,4 +160,28 @@ expectstate _NET_WM_STATE_ABOVE present "full screen switched on again"
 kill -TERM $pid
 wait $pid || true
 
+# A 3840 x 2160 screen: the automatic scale is 2, a centred 1280 x 930 window
+# whose scaled SETUP and panel answer presses.
+startdesktop 3840x2160x24
+settings 0 1 0
+startdisk
+expectgeometry "1280,615 1280x930" "the window scaled twice"
+sleep 5
+xdotool mousemove $((1280 + 2 * 490 + 20)) $((615 + 2 * 418 + 20)) click 1
+sleep 1
+import -window root -crop 1280x930+1280+615 "$shots/scaled-window.png"
+clickstill $((1280 + 2 * 514)) $((615 + 2 * 291)) "full screen from the scaled window"
+expectgeometry "0,0 3840x2160" "full screen from the scaled window"
+# Full screen fits the frame 4.5 times from column 480; back to a scaled
+# window with the whole frame.
+clickstill $((480 + 514 * 9 / 2 + 2)) $((291 * 9 / 2 + 2)) "full screen left for the scaled window"
+expectgeometry "1280,600 1280x960" "full screen left for the scaled window"
+kill -TERM $pid
+wait $pid || true
+# The command line wins over the setting for this run.
+startdisk --scale 1
+expectgeometry "1600,847 640x465" "--scale 1"
+kill -TERM $pid
+wait $pid || true
+
 echo "desktop under Xvfb: ok"

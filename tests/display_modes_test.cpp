@@ -30,6 +30,7 @@ struct FakeDisplay : Display {
     }
     Rect desktoparea() override { return area.right ? area : Rect{0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool ontop) override { stayontop.push_back(ontop); }
+    void setwindowscale(int32_t n) override { scale = n; }
     void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
 
     tdisplaymode desktop{32, 1280, 1024};
@@ -38,6 +39,7 @@ struct FakeDisplay : Display {
     std::vector<tdisplaymode> changes;
     int leaves = 0;
     bool full = false;
+    int32_t scale = 1;
     Rect area; // the desktop's place among monitors; none: at 0,0 of the desktop's mode's size
     std::vector<bool> stayontop;
     std::vector<Rect> places; // left, top, width, height
@@ -230,4 +232,54 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     form().fullscreen(true);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true, false}));
     EXPECT_FALSE(ordered.full);
+}
+
+TEST(WindowScale, AutomaticIsTheLargestWholeFactorWithinHalfTheDesktop)
+{
+    struct Case {
+        int32_t width, height, scale;
+    } cases[] = {
+        {640, 480, 1},   {1280, 1024, 1}, {1920, 1080, 1}, {2560, 1440, 1}, {2560, 1920, 2},
+        {3840, 2160, 2}, {3840, 2880, 3}, {5120, 2880, 3}, {7680, 4320, 4}, {0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(automaticwindowscale(c.width, c.height), c.scale) << c.width << 'x' << c.height;
+}
+
+// The command line wins over the setting, and 0 from either asks for the
+// automatic factor. A scaled window is centred at its scaled size, at start
+// (465 rows of the frame) and when it leaves full screen (all 480).
+TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesktop)
+{
+    struct Case {
+        std::optional<int32_t> commandline;
+        int32_t setting;
+        tdisplaymode desktop;
+        int32_t scale;
+    } cases[] = {
+        {{}, 0, {32, 1280, 1024}, 1}, {{}, 0, {32, 3840, 2160}, 2}, {{}, 3, {32, 3840, 2160}, 3},
+        {1, 0, {32, 3840, 2160}, 1},  {0, 3, {32, 3840, 2160}, 2},  {4, 1, {32, 1280, 1024}, 4},
+    };
+    for (const Case& c : cases) {
+        services.windowscale = c.commandline;
+        settings.windowscale = c.setting;
+        display.desktop = c.desktop;
+        display.modes = {{24, 640, 480}};
+        display.scale = 1;
+        display.places.clear();
+        mainform.reset();
+        form().scalewindow();
+        EXPECT_EQ(form().windowscale, c.scale) << c.desktop.width;
+        const int32_t w = c.desktop.width, h = c.desktop.height, n = c.scale;
+        if (n == 1) {
+            EXPECT_TRUE(display.places.empty()) << "the window stays where the system put it";
+        } else {
+            EXPECT_EQ(display.scale, n);
+            EXPECT_EQ(display.places, (std::vector<Rect>{{(w - 640 * n) / 2, (h - 465 * n) / 2, 640, 465}}));
+        }
+        display.places.clear();
+        form().fullscreen(true);
+        form().fullscreen(false);
+        EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}, {(w - 640 * n) / 2, (h - 480 * n) / 2, 640, 480}}));
+    }
 }

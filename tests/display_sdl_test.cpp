@@ -123,7 +123,7 @@ int differences(SdlWindow& sdl, const HeadlessWindow& frame)
     SDL_Surface* shown = SDL_GetWindowSurface(sdl.sdlwindow());
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl.sdlwindow(), &w, &h);
-    const FrameFit fit = fitframe(w, h);
+    const FrameFit fit = sdl.scaled() ? fitframe(w, h) : windowfit(sdl.windowscale(), w, h);
     int differ = 0;
     for (int y = 0; y < shown->h; ++y)
         for (int x = 0; x < shown->w; ++x) {
@@ -174,6 +174,29 @@ TEST_P(ScaledCopies, ShowTheFrameScaledOnBlack)
         copyto(sdl, *c.bitmap, c.src, c.x, c.y);
         copyto(frame, *c.bitmap, c.src, c.x, c.y);
         ASSERT_EQ(differences(sdl, frame), 0) << "after the copy of " << c.src.left << ',' << c.src.top;
+    }
+}
+
+// A window scaled n times shows each frame pixel as n x n pixels, the frame's
+// 465 rows in 465 n; events map back to the frame pixel under them.
+TEST_F(DummyVideo, AScaledWindowShowsEachFramePixelNTimesAsLarge)
+{
+    for (int n : {2, 3}) {
+        SdlWindow sdl("window scale", 640, 465);
+        sdl.setwindowscale(n);
+        SDL_SetWindowSize(sdl.sdlwindow(), 640 * n, 465 * n);
+        EXPECT_EQ(sdl.clientrect(), (Rect{0, 0, 640, 465}));
+        HeadlessWindow frame;
+        const Bitmap first = pattern(640, 480, 3, 1), second = pattern(640, 480, 4, 50);
+        copyto(sdl, first, {0, 0, 640, 480}, 0, 0);
+        copyto(frame, first, {0, 0, 640, 480}, 0, 0);
+        copyto(sdl, second, {630, 455, 700, 500}, 630, 455); // past the window's edges
+        copyto(frame, second, {630, 455, 700, 500}, 630, 455);
+        copyto(sdl, second, {17, 3, 45, 29}, 17, 3);
+        copyto(frame, second, {17, 3, 45, 29}, 17, 3);
+        EXPECT_EQ(differences(sdl, frame), 0) << n;
+        for (Point p : {Point{0, 0}, Point{n - 1, n - 1}, Point{n, 2 * n + 1}, Point{640 * n - 1, 465 * n - 1}})
+            EXPECT_EQ(sdl.toframe(p.x, p.y), (Point{p.x / n, p.y / n})) << n;
     }
 }
 
@@ -299,8 +322,9 @@ struct RunnerFullScreen : ::testing::Test {
         scenario.start();
         while (scenario.form().phase != phasemain) scenario.wait(20);
         const Point b = skintable[0].buttons[0].topleft;
-        run("press " + std::to_string(b.x + 15) + " " + std::to_string(b.y + 15) + "\nrelease " +
-            std::to_string(b.x + 15) + " " + std::to_string(b.y + 15) + "\nwait 600\n");
+        const int n = scenario.window.scale; // window pixels of a frame pixel
+        const std::string at = std::to_string((b.x + 15) * n) + " " + std::to_string((b.y + 15) * n);
+        run("press " + at + "\nrelease " + at + "\nwait 600\n");
     }
     // Toggles a line of the open setup panel: 0 full screen, 1 always on top.
     void toggle(int line)
@@ -426,4 +450,28 @@ TEST(ScenarioRunner, ReadsFullScreenAndOnTopExpectations)
     EXPECT_NE(err.str().find("line 2: expected fullscreen 0, saw 1"), std::string::npos) << err.str();
     std::istringstream unreadable("expect ontop 2\n");
     EXPECT_EQ(scenario.run(unreadable, err), Scenario::unreadable);
+}
+
+// Twice as large on the runner's 1280 x 1024 desktop: centred at 1280 x 930,
+// presses and moves in window pixels reach the frame pixel under them, a drag
+// keeps the grab point, and full screen comes back to the scaled window.
+TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
+{
+    untilsetuppanel("set Full Screen 0\nset Window scale 2\n");
+    run("expect window 0 47\n");
+    EXPECT_EQ(scenario.form().windowscale, 2);
+    EXPECT_EQ(scenario.form().panel, panelsetup) << "the press on the scaled SETUP button";
+    run("move 301 201\nwait 40\n");
+    EXPECT_EQ((Point{scenario.form().pointer.mousex, scenario.form().pointer.mousey}), (Point{150, 100}));
+    // A drag on the background: the grab point stays under the pointer.
+    run("press 20 20\nmove 60 30\nrelease 60 30\nexpect window 40 57\n");
+    auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
+    ASSERT_NE(list, nullptr);
+    const Point line{2 * (list->rect.left + 20), 2 * (list->rect.top + list->lineheight() / 2)};
+    const std::string at = std::to_string(line.x) + " " + std::to_string(line.y);
+    run("press " + at + "\nrelease " + at + "\nexpect fullscreen 1\nexpect window 0 0\n");
+    // Full screen the runner's window is the frame itself.
+    const std::string fullat = std::to_string(line.x / 2) + " " + std::to_string(line.y / 2);
+    run("press " + fullat + "\nrelease " + fullat + "\nexpect fullscreen 0\nexpect window 0 32\n");
+    EXPECT_EQ(scenario.window.clientheight, 480);
 }

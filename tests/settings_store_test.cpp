@@ -43,7 +43,7 @@ bool samesettings(const tsettings& a, const tsettings& b)
 {
     return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.lupa == b.lupa &&
            a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
-           a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup;
+           a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup && a.windowscale == b.windowscale;
 }
 
 // Counts the dialog's appearances and may press OK with its own edits.
@@ -130,6 +130,10 @@ TEST_F(SettingsStore, ReadingRules)
         {"Freq=192001\n", [](tsettings&) {}},
         {"Freq=99999999999\n", [](tsettings&) {}},
         {"Freq=+22050\r\n", [](tsettings& s) { s.freq = 22050; }},
+        {"Window scale=2\n", [](tsettings& s) { s.windowscale = 2; }},
+        {"Window scale=4\n", [](tsettings& s) { s.windowscale = 4; }},
+        {"Window scale=5\n", [](tsettings&) {}},
+        {"Window scale=-1\n", [](tsettings&) {}},
         {"  volume = 30 \n", [](tsettings& s) { s.volume = 30; }},
         {"\xEF\xBB\xBF[SOFTWARE\\VKT\\Mirvo2]\nVolume=30\n", [](tsettings& s) { s.volume = 30; }},
         {"b16bit=0\nb16bit=1\n", [](tsettings&) {}},
@@ -209,7 +213,7 @@ TEST_F(SettingsStore, RoundTripOfAllElevenValues)
     tsettings changed;
     changed.fullscreen = false, changed.alwaysontop = false, changed.fade = false, changed.lupa = true;
     changed.rotorzoom = false, changed.nosound = true, changed.b16bit = false, changed.stereo = false;
-    changed.freq = 11025, changed.volume = 0, changed.runsetup = false;
+    changed.freq = 11025, changed.volume = 0, changed.runsetup = false, changed.windowscale = 3;
     {
         SettingsFile file(path.string());
         TForm1 form(services(file, {}));
@@ -219,7 +223,7 @@ TEST_F(SettingsStore, RoundTripOfAllElevenValues)
     }
     EXPECT_EQ(slurp(path), "[SOFTWARE\\VKT\\Mirvo2]\n"
                            "Run setup=0\nFull Screen=0\nAlways on top=0\nFade=0\nLupa=1\nRotor-zoom=0\n"
-                           "Nosound=1\nVolume=0\nFreq=11025\nStereo=0\nb16bit=0\n");
+                           "Nosound=1\nVolume=0\nFreq=11025\nStereo=0\nb16bit=0\nWindow scale=3\n");
     settings = tsettings{};
     EXPECT_TRUE(samesettings(load(), changed));
     EXPECT_EQ(dialog.shown, 0);

@@ -22,6 +22,11 @@ enum : int32_t {
     displaybadflags = -4,
 };
 
+// The window's scale when none is asked for: the largest whole n for which
+// the frame n times as large takes at most half the desktop's width and half
+// its height, at least 1.
+int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight);
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -39,6 +44,9 @@ public:
     // exclusive.
     virtual Rect desktoparea() = 0;
     virtual void setstayontop(bool ontop) = 0;
-    // Puts the window's client area at topleft with that size.
+    // Puts the window's client area at topleft with that size in frame pixels.
     virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;
+    // Out of full screen the window shows every frame pixel as n x n pixels,
+    // nearest neighbour: it is n times the size placewindow gives.
+    virtual void setwindowscale(int32_t n) = 0;
 };

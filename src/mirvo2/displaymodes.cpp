@@ -1,4 +1,6 @@
 // Running full screen or in a window, and on top of other windows.
+#include <algorithm>
+
 #include "mirvo2/mirvo2gui.h"
 #include "mirvo2share/mirvo2share.h"
 
@@ -83,11 +85,35 @@ void TForm1::normalscreen()
     if (!display) return;
     display->leavefullscreen();
     alwaysontopApply();
-    const Rect desktop = display->desktoparea();
-    display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth) / 2,
-                          desktop.top + (desktop.bottom - desktop.top - frameheight) / 2},
-                         framewidth, frameheight);
+    centrewindow(frameheight);
     followpointer();
+}
+
+void TForm1::centrewindow(int32_t height)
+{
+    const Rect desktop = services.display->desktoparea();
+    services.display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth * windowscale) / 2,
+                                   desktop.top + (desktop.bottom - desktop.top - height * windowscale) / 2},
+                                  framewidth, height);
+}
+
+int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight)
+{
+    return std::max(1, std::min(desktopwidth / (2 * framewidth), desktopheight / (2 * frameheight)));
+}
+
+// At start, before the window shows: unscaled it stays where the window
+// system put it.
+void TForm1::scalewindow()
+{
+    Display* display = services.display;
+    if (!display) return;
+    const int32_t asked = services.windowscale.value_or(settings.windowscale);
+    const Rect desktop = display->desktoparea();
+    windowscale = asked > 0 ? asked : automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
+    if (windowscale == 1) return;
+    display->setwindowscale(windowscale);
+    centrewindow(windowheight);
 }
 
 void TForm1::alwaysontopApply()

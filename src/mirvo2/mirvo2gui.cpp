@@ -39,6 +39,7 @@ void TForm1::FormCreate()
     loadreg();
     // The window starts on top or not as the user set it.
     alwaysontopApply();
+    scalewindow();
     controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, framewidth - 1, frameheight - 1});
     phase = phasecover;
     nextphase = phasecover;
@@ -309,7 +310,7 @@ void TForm1::FormMouseMove(int32_t x, int32_t y)
         if (dragging) {
             // The grab point goes under the pointer.
             const Point p = services.window->pointerposition();
-            services.window->moveto({p.x - dragx, p.y - dragy});
+            services.window->moveto({p.x - dragx * windowscale, p.y - dragy * windowscale});
         } else {
             controls->mousemove(x, y);
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct tservices {
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
     std::vector<std::string> datafolders; // where to look for the archives, in order; none: the working directory
+    std::optional<int32_t> windowscale;   // the window's scale for this run ("--scale N"), over the setting
 };
 
 // Windows virtual-key codes, as the key handlers take them.
@@ -122,6 +124,8 @@ public:
     void fullscreen(bool flag);
     void normalscreen();
     void alwaysontopApply();
+    // The window's scale from the command line, the setting or the desktop.
+    void scalewindow();
 
     tservices services;
     bool created = false; // FormCreate ran to its end
@@ -154,6 +158,7 @@ public:
     bool fullmodeavailable = false;
     tdisplaymode desktopmode; // found at start, restored by normalscreen
     tdisplaymode fullmode;    // the 640 x 480 mode full screen uses
+    int32_t windowscale = 1;  // out of full screen, window pixels a frame pixel is wide and high
 
 private:
     uint32_t now();
@@ -170,6 +175,8 @@ private:
     void ticktransition();
     void tickmain();
     bool pointeroverborder() const;
+    // Puts the window, scaled, in the middle of the desktop it is on.
+    void centrewindow(int32_t height);
     void hidesystemcursor();
     void tickclosingsetup();
     void tickclosing();

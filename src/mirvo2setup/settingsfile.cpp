@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 
+#include "mirvo2setup/commandline.h"
 #include "mirvo2share/mirvo2share.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ constexpr std::uintmax_t largestfile = 64 * 1024;
 
 constexpr const char* notasettingsfile = "is not a settings file (no line of it is one)";
 
-// The eleven options by their stored names, in the order the program reads
+// The twelve options by their stored names, in the order the program reads
 // and writes them. A flag has `flag`, a number `number` and its range.
 struct SettingField {
     const char* name;
@@ -47,6 +48,7 @@ constexpr SettingField fields[] = {
     {"Freq", nullptr, &tsettings::freq, lowestfreq, highestfreq},
     {"Stereo", &tsettings::stereo, nullptr, 0, 0},
     {"b16bit", &tsettings::b16bit, nullptr, 0, 0},
+    {"Window scale", nullptr, &tsettings::windowscale, 0, highestwindowscale},
 };
 
 bool samename(std::string_view a, std::string_view b)
@@ -192,7 +194,7 @@ bool followlinks(const std::string& path, std::string& target, bool& linked)
     return false;
 }
 
-// A line only this key writes: its header or one of the eleven options.
+// A line only this key writes: its header or one of the twelve options.
 bool oursline(std::string_view line)
 {
     if (line == header()) return true;

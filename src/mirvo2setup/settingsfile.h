@@ -78,14 +78,15 @@ inline constexpr int32_t highestfreq = 192000;
 // number; "Volume" is 0..100 and "Freq" lowestfreq..highestfreq. A text that
 // is not such a number, or a number out of its range, sets the field to its
 // default. Returns true when the value was taken as written; otherwise `note`
-// (when given) says why, and a name that is none of the eleven changes
+// (when given) says why, and a name that is none of the twelve changes
 // nothing.
 bool readsettingvalue(tsettings& s, std::string_view name, std::string_view text, std::string* note = nullptr);
 
 // The record from the key: the defaults, then every stored value by
 // readsettingvalue.
 void readsettings(const SettingsFile& key, tsettings& s);
-// All eleven values, in the order the program has always read them.
+// All twelve values, in the order the program has always read them (the
+// window's scale, new, last).
 void writesettings(SettingsFile& key, const tsettings& s);
 
 // Position (1 = first) of the first argument equal to text ignoring letter

@@ -24,6 +24,7 @@ struct tsettings {
     int32_t freq = 44100;
     int32_t volume = 100;
     bool runsetup = true;
+    int32_t windowscale = 0; // the window's scale: 0 automatic from the desktop's size, 1 to 4 fixed
 };
 
 extern tsettings settings;

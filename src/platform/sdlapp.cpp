@@ -190,6 +190,7 @@ int runmirvo2(int argc, char** argv)
         services.setupdialog = &setupdialog;
         services.args = commandline.switches;
         services.datafolders = archivefolders();
+        services.windowscale = commandline.scale;
         TForm1 form(services);
         try {
             form.FormCreate();

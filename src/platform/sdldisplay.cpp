@@ -112,10 +112,12 @@ int32_t SdlDisplay::changemode(const tdisplaymode& mode)
 
 void SdlDisplay::setstayontop(bool ontop) { SDL_SetWindowAlwaysOnTop(window.sdlwindow(), ontop ? SDL_TRUE : SDL_FALSE); }
 
+void SdlDisplay::setwindowscale(int32_t n) { window.setwindowscale(n); }
+
 void SdlDisplay::placewindow(Point topleft, int32_t width, int32_t height)
 {
     // Full screen, the window is where the screen is.
     if (full) return;
-    SDL_SetWindowSize(window.sdlwindow(), width, height);
+    SDL_SetWindowSize(window.sdlwindow(), width * window.windowscale(), height * window.windowscale());
     SDL_SetWindowPosition(window.sdlwindow(), topleft.x, topleft.y);
 }

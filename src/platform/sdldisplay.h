@@ -22,6 +22,7 @@ public:
     Rect desktoparea() override;
     void setstayontop(bool ontop) override;
     void placewindow(Point topleft, int32_t width, int32_t height) override;
+    void setwindowscale(int32_t n) override;
 
     bool fullscreen() const { return full; }
 

@@ -38,7 +38,7 @@ Rect SdlWindow::clientrect() const
     if (scaling) return {0, 0, framewidth, frameheight};
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    return {0, 0, w, h};
+    return {0, 0, w / scale, h / scale};
 }
 
 // Asked every tick: SDL is told only of a change.
@@ -108,7 +108,7 @@ void SdlWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || bitmap.empty()) return;
-    if (scaling) {
+    if (scaling || scale > 1) {
         scaledcopy(target, bitmap, src, x, y);
         return;
     }
@@ -169,18 +169,39 @@ Rect toscreen(const FrameFit& fit, Rect r)
             fit.top + ceildiv(int64_t(r.bottom) * fit.height, frameheight)};
 }
 
+FrameFit windowfit(int n, int windowwidth, int windowheight)
+{
+    FrameFit fit;
+    fit.screenwidth = windowwidth;
+    fit.screenheight = windowheight;
+    fit.width = framewidth * n;
+    fit.height = frameheight * n;
+    return fit;
+}
+
 void SdlWindow::setscaled(bool on)
 {
     scaling = on;
     cleared = false;
 }
 
+void SdlWindow::setwindowscale(int n)
+{
+    scale = std::max(n, 1);
+    cleared = false;
+}
+
+FrameFit SdlWindow::currentfit(int width, int height) const
+{
+    return scaling ? fitframe(width, height) : windowfit(scale, width, height);
+}
+
 Point SdlWindow::toframe(int x, int y)
 {
-    if (!scaling) return {x, y};
+    if (!scaling && scale == 1) return {x, y};
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    return ::toframe(w == fit.screenwidth && h == fit.screenheight ? fit : fitframe(w, h), {x, y});
+    return ::toframe(w == fit.screenwidth && h == fit.screenheight && cleared ? fit : currentfit(w, h), {x, y});
 }
 
 void SdlWindow::refit()
@@ -194,7 +215,7 @@ void SdlWindow::refit()
 void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y)
 {
     if (!cleared || target->w != fit.screenwidth || target->h != fit.screenheight) {
-        fit = fitframe(target->w, target->h);
+        fit = currentfit(target->w, target->h);
         refit();
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         updated.push_back({0, 0, target->w, target->h});
@@ -208,7 +229,10 @@ void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, 
     const Rect frame{std::max(x, 0), std::max(y, 0), std::min(x + src.right - src.left, framewidth),
                      std::min(y + src.bottom - src.top, frameheight)};
     if (frame.left >= frame.right || frame.top >= frame.bottom) return;
-    const Rect screen = toscreen(fit, frame);
+    Rect screen = toscreen(fit, frame);
+    // A scaled window is less high than the scaled frame.
+    screen.right = std::min(screen.right, target->w);
+    screen.bottom = std::min(screen.bottom, target->h);
     if (screen.left >= screen.right || screen.top >= screen.bottom) return;
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
@@ -218,6 +242,11 @@ void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, 
     const uint32_t opaque = format->Amask;
     const size_t rowbytes = size_t(screen.right - screen.left) * size_t(bpp);
     auto* pixels = static_cast<uint8_t*>(target->pixels);
+    // A whole factor (a scaled window, full screen at twice the frame): each
+    // frame pixel is converted once and written factor times.
+    const int factor = fit.width % framewidth == 0 && fit.height == frameheight * (fit.width / framewidth)
+                           ? fit.width / framewidth
+                           : 0;
     int lastrow = -1;
     for (int sy = screen.top; sy < screen.bottom; ++sy) {
         uint8_t* d = pixels + size_t(sy) * size_t(target->pitch) + size_t(screen.left) * size_t(bpp);
@@ -229,6 +258,16 @@ void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, 
         lastrow = fy;
         const uint8_t* row = bitmap.row(src.top + fy - y);
         const int dx = src.left - x; // bitmap column of frame column 0
+        if (fast && factor > 0) {
+            const uint8_t* p = row + size_t(frame.left + dx) * size_t(bitmap.bytesperpixel);
+            const int n = screen.right - screen.left;
+            for (int i = 0; i < n; p += bitmap.bytesperpixel) {
+                const uint32_t v = uint32_t(p[2]) << format->Rshift | uint32_t(p[1]) << format->Gshift |
+                                   uint32_t(p[0]) << format->Bshift | opaque;
+                for (int j = 0; j < factor && i < n; ++j, ++i, d += 4) std::memcpy(d, &v, 4);
+            }
+            continue;
+        }
         const int* column = columns.data() + (screen.left - fit.left);
         for (int i = 0; i < screen.right - screen.left; ++i, d += bpp) {
             const uint8_t* p = row + size_t(column[i] + dx) * size_t(bitmap.bytesperpixel);

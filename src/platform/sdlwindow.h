@@ -17,6 +17,9 @@ struct FrameFit {
 };
 
 FrameFit fitframe(int screenwidth, int screenheight);
+// The frame n times as large from the top-left corner of a window of that
+// size (the window may be less high than the frame).
+FrameFit windowfit(int n, int windowwidth, int windowheight);
 // The frame pixel a screen pixel shows; outside the frame on the border.
 Point toframe(const FrameFit& fit, Point screen);
 // The screen pixels that show the frame pixels of r (r inside the frame).
@@ -52,6 +55,9 @@ public:
     // Scaled: the frame is fitted to whatever size the window has, on black.
     void setscaled(bool on);
     bool scaled() const { return scaling; }
+    // Out of full screen every frame pixel is n x n window pixels.
+    void setwindowscale(int n);
+    int windowscale() const { return scale; }
     // An event's window coordinates in frame pixels.
     Point toframe(int x, int y);
     // The window's size changed: the next copy clears the border first.
@@ -60,6 +66,7 @@ public:
 private:
     SDL_Surface* wrap(const Bitmap& bitmap);
     void refit();
+    FrameFit currentfit(int width, int height) const;
     void scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y);
 
     SDL_Window* window = nullptr;
@@ -69,6 +76,7 @@ private:
     std::vector<SDL_Rect> updated;
 
     bool scaling = false;
+    int scale = 1;
     bool cleared = false;     // the border of the current surface is black
     FrameFit fit;
     std::vector<int> columns; // the frame column of each screen column of the frame

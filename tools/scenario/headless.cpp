@@ -48,6 +48,7 @@ int32_t HeadlessDisplay::changemode(const tdisplaymode& mode)
 {
     if (mode.width != 640 || mode.height != 480) return displaybadmode;
     fullscreen = true;
+    window.scale = 1;
     return displaychanged;
 }
 

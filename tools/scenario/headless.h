@@ -21,7 +21,12 @@ public:
     Point position() override { return topleft; }
     void moveto(Point p) override { topleft = p; }
     Point pointerposition() override { return pointer; }
-    Point framepointer() override { return {pointer.x - topleft.x, pointer.y - topleft.y}; }
+    // Window pixels to frame pixels, rounding down as a scaled window does.
+    Point framepointer() override
+    {
+        auto down = [this](int32_t v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+        return {down(pointer.x - topleft.x), down(pointer.y - topleft.y)};
+    }
     void showmessage(const std::string& text) override { messages.push_back(text); }
 
     void lock() override { ++locks; }
@@ -34,6 +39,7 @@ public:
     bool systemcursor = true;
     Point topleft{320, 300};
     Point pointer{0, 0}; // on the desktop
+    int32_t scale = 1;   // window pixels a frame pixel is wide and high; `screen` holds frame pixels
     std::vector<std::string> messages;
     std::vector<Rect> copies; // every area copied to the window, in order
     int locks = 0;
@@ -49,14 +55,25 @@ public:
     tdisplaymode desktopmode() override { return desktop; }
     bool enummode(int32_t i, tdisplaymode& mode) override;
     int32_t changemode(const tdisplaymode& mode) override;
-    void leavefullscreen() override { fullscreen = false; }
+    void leavefullscreen() override
+    {
+        fullscreen = false;
+        window.scale = scale;
+    }
     Rect desktoparea() override { return {0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool on) override { ontop = on; }
     void placewindow(Point topleft, int32_t width, int32_t height) override;
+    // Full screen shows the frame as it is.
+    void setwindowscale(int32_t n) override
+    {
+        scale = n;
+        if (!fullscreen) window.scale = n;
+    }
 
     tdisplaymode desktop{32, 1280, 1024};
     bool fullscreen = false;
     bool ontop = false;
+    int32_t scale = 1; // of the window out of full screen
 
 private:
     HeadlessWindow& window;

@@ -162,13 +162,13 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     } else if (ended && cmd != "expect" && cmd != "shot") {
         // The program has ended: input no longer reaches it.
     } else if (cmd == "move" && number(1, a) && number(2, b) && w.size() == 3) {
-        pointerat(a, b);
-        mainform->FormMouseMove(int32_t(a), int32_t(b));
+        const Point f = pointerat(a, b);
+        mainform->FormMouseMove(f.x, f.y);
     } else if ((cmd == "press" || cmd == "release") && number(1, a) && number(2, b) && w.size() <= 4 &&
                readbutton(w.size() == 4 ? w[3] : "", button)) {
-        pointerat(a, b);
-        if (cmd == "press") mainform->FormMouseDown(button, int32_t(a), int32_t(b));
-        else mainform->FormMouseUp(button, int32_t(a), int32_t(b));
+        const Point f = pointerat(a, b);
+        if (cmd == "press") mainform->FormMouseDown(button, f.x, f.y);
+        else mainform->FormMouseUp(button, f.x, f.y);
     } else if (cmd == "wheel" && w.size() == 2 && (w[1] == "up" || w[1] == "down")) {
         if (w[1] == "up") mainform->FormMouseWheelUp();
         else mainform->FormMouseWheelDown();
@@ -228,7 +228,8 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
     return passed;
 }
 
-void Scenario::pointerat(long long x, long long y)
+Point Scenario::pointerat(long long x, long long y)
 {
     window.pointer = {window.topleft.x + int32_t(x), window.topleft.y + int32_t(y)};
+    return window.framepointer();
 }

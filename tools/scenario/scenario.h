@@ -15,8 +15,8 @@
 //   wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
 //   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended,
 //   expect fullscreen 0|1, expect ontop 0|1
-// Pointer positions are in window coordinates; the pointer's place on the
-// desktop follows from where the window stands.
+// Pointer positions are in window pixels (a scaled window's too); the
+// pointer's place on the desktop follows from where the window stands.
 class Scenario {
 public:
     enum Status { passed = 0, failed = 1, unreadable = 2 };
@@ -44,7 +44,8 @@ public:
 
 private:
     void endifclosed();
-    void pointerat(long long x, long long y);
+    // Puts the pointer at x, y of the window; where that is in the frame.
+    Point pointerat(long long x, long long y);
 
     std::string datafolder;
     std::string outfolder;
