@@ -29,6 +29,12 @@ struct ScaledWindow {
         window.setscaled(true);
         SDL_SetWindowSize(window.sdlwindow(), width, height);
     }
+    // A window scale of n, out of full screen: 640 n x 465 n.
+    explicit ScaledWindow(int n)
+    {
+        window.setwindowscale(n);
+        SDL_SetWindowSize(window.sdlwindow(), 640 * n, 465 * n);
+    }
     DummyVideo video;
     SdlWindow window{"bench", 640, 465};
 };
@@ -54,9 +60,23 @@ void BM_ScaledWholeFrame(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A whole frame in a window scaled n times.
+void BM_ScaledWindowWholeFrame(benchmark::State& state)
+{
+    ScaledWindow screen(int(state.range(0)));
+    const Bitmap frame = noise();
+    for (auto _ : state) {
+        screen.window.lock();
+        screen.window.copy(frame, {0, 0, 640, 480}, 0, 0);
+        screen.window.unlock();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The rectangles one tick of the idle main screen copies (the monitor's
 // pattern turning, the cursor), taken from the real program run headless on
-// the disk's own archives, then scaled to a 1920 x 1080 screen.
+// the disk's own archives, then scaled to a 1920 x 1080 screen, or (with a
+// factor) to a window scaled that many times.
 void BM_ScaledMainScreenTick(benchmark::State& state)
 {
     Scenario scenario{MIRVO_BUILD_DIR, ""};
@@ -70,7 +90,7 @@ void BM_ScaledMainScreenTick(benchmark::State& state)
     const std::vector<Rect> rects = scenario.window.copies;
     const Bitmap& frame = scenario.form().frames.backbuffer;
 
-    ScaledWindow screen(1920, 1080);
+    ScaledWindow screen = state.range(0) ? ScaledWindow(int(state.range(0))) : ScaledWindow(1920, 1080);
     screen.window.lock();
     screen.window.copy(frame, {0, 0, 640, 480}, 0, 0); // the border is cleared once
     screen.window.unlock();
@@ -117,4 +137,5 @@ void BM_MainScreenTickCopy(benchmark::State& state)
 
 BENCHMARK(BM_MainScreenTickCopy);
 BENCHMARK(BM_ScaledWholeFrame)->Args({1920, 1080})->Args({1280, 1024})->Args({640, 480});
-BENCHMARK(BM_ScaledMainScreenTick);
+BENCHMARK(BM_ScaledWindowWholeFrame)->Arg(2)->Arg(3);
+BENCHMARK(BM_ScaledMainScreenTick)->Arg(0)->Arg(2);
