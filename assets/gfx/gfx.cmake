@@ -1,4 +1,5 @@
-# Files packed into gfx.dat: everything gfxgen draws from the sources here.
+# The pictures of gfx.dat: everything gfxgen draws from the sources here, into
+# build/stage/gfx, where disk.txt finds them.
 set(gfx_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gfx/layout.txt
   ${CMAKE_CURRENT_SOURCE_DIR}/gfx/icons.txt

@@ -22,6 +22,7 @@ std::string findarchive(const char* name, const std::vector<std::string>& folder
         std::error_code error;
         if (std::filesystem::exists(path, error)) return path;
     }
+    if (folders.size() == 1) throw ArchiveError(std::string(name) + " was not found in " + describe(folders[0]));
     std::string where;
     for (size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + describe(folders[i]);

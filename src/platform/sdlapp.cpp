@@ -37,9 +37,14 @@ public:
 };
 
 // The archives are looked for in the working directory, next to the program,
-// then in the data folder of the prefix the program is installed in.
-std::vector<std::string> archivefolders()
+// then in the data folder of the prefix the program is installed in. A disk
+// chosen with --disk, else with MIRVO2_DISK, is looked for in its folder
+// only, so that a disk half there is an error rather than a mix with the
+// stock disk.
+std::vector<std::string> archivefolders(const std::optional<std::string>& disk)
 {
+    if (disk) return {*disk};
+    if (const char* chosen = std::getenv("MIRVO2_DISK"); chosen && *chosen) return {chosen};
     std::vector<std::string> folders{""};
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -189,7 +194,7 @@ int runmirvo2(int argc, char** argv)
         services.settingsfile = &settingsfile;
         services.setupdialog = &setupdialog;
         services.args = commandline.switches;
-        services.datafolders = archivefolders();
+        services.datafolders = archivefolders(commandline.disk);
         services.windowscale = commandline.scale;
         TForm1 form(services);
         try {

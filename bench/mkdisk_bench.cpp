@@ -1,0 +1,52 @@
+// mirvo2-mkdisk on a large disk: 20 modules (34 MB, the disk's own two
+// largest, ten times each) and 50 texts of 5 KB with Polish letters, read,
+// checked, converted and written. Most of the time goes to libopenmpt
+// opening each module.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "build.h"
+#include "test_data.h"
+
+namespace {
+
+struct LargeSource {
+    LargeSource()
+    {
+        std::filesystem::create_directories(folder.path / "out");
+        std::string description = "title: Big\n";
+        std::string text;
+        while (text.size() < 5000) text += "Zażółć gęślą jaźń, a quick brown fox jumps over the lazy dog.\n";
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = "t" + std::to_string(i) + ".txt";
+            folder.write(name, std::vector<uint8_t>(text.begin(), text.end()));
+            description += "entry: Text " + std::to_string(i) + " | " + name + "\n";
+        }
+        const char* modules[] = {"kosmos.xm", "deszcz.xm"};
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = "m" + std::to_string(i) + ".xm";
+            std::filesystem::copy_file(std::string(MIRVO_BUILD_DIR "/stage/mus/") + modules[i % 2], folder.path / name);
+            description += "module: Module " + std::to_string(i) + " | " + name + "\n";
+        }
+        folder.write("disk.txt", std::vector<uint8_t>(description.begin(), description.end()));
+    }
+    TempFolder folder;
+};
+
+void BM_MakeDiskOf20ModulesAnd50Texts(benchmark::State& state)
+{
+    LargeSource source;
+    DiskOptions options;
+    options.source = source.folder.path;
+    options.stockfolders = {MIRVO_BUILD_DIR};
+    for (auto _ : state) {
+        DiskReport report;
+        std::optional<DiskArchives> disk = makedisk(options, report);
+        std::string error;
+        if (!disk || !writedisk(*disk, source.folder.path / "out", error)) state.SkipWithError("the disk was not made");
+    }
+}
+BENCHMARK(BM_MakeDiskOf20ModulesAnd50Texts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,110 @@
+// A disk made by mirvo2-mkdisk, run by the scenario engine: its entries in
+// the round list and the text view, its icon on the monitor, and each of its
+// modules played from the music panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "disk_source_fixture.h"
+#include "mirvo2/skintable.h"
+#include "mirvo2controls/m2listview.h"
+#include "mirvo2controls/m2monitor.h"
+#include "mirvo2controls/m2roundlistview.h"
+#include "mirvo2controls/m2textview.h"
+#include "scenario.h"
+
+namespace {
+
+struct MadeDiskFixture : ::testing::Test {
+    void SetUp() override
+    {
+        std::string printed;
+        ASSERT_EQ(source.make("--transliterate", &printed), 0) << printed;
+        scenario = std::make_unique<Scenario>(source.out(), shots.path.string());
+        run("set Fade 0\n");
+        scenario->start();
+        while (scenario->form().phase != 2) scenario->wait(20);
+    }
+    void run(const std::string& script)
+    {
+        std::istringstream in(script);
+        std::ostringstream errors;
+        ASSERT_EQ(scenario->run(in, errors), Scenario::passed) << errors.str();
+    }
+    void click(int x, int y)
+    {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        run("press " + at + "\nrelease " + at + "\nwait 20\n");
+    }
+    template <class T> T& find(const char* name)
+    {
+        T* control = scenario->form().controls->find<T>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+    int loudness()
+    {
+        MixerDevice& mixer = scenario->sound;
+        const int frames = mixer.rate() / 10;
+        std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
+        mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
+        int most = 0;
+        for (int16_t s : out) most = std::max(most, std::abs(int(s)));
+        return most;
+    }
+
+    DiskSource source;
+    TempFolder shots;
+    std::unique_ptr<Scenario> scenario;
+};
+
+} // namespace
+
+TEST_F(MadeDiskFixture, TheEntriesAreInTheRoundListAndTheTextViewWithTheirIcon)
+{
+    tm2listview& list = *find<tm2roundlistview>("blistview").listview;
+    ASSERT_EQ(list.lines.size(), 4u);
+    // The round list pads its lines to centre them.
+    EXPECT_TRUE(list.lines[0].ends_with(" ~ Wiosna ~")) << list.lines[0];
+    EXPECT_TRUE(list.lines[2].ends_with(" Witaj")) << list.lines[2];
+    EXPECT_TRUE(list.lines[3].ends_with(" Hello")) << list.lines[3];
+    // The third line is shown at the start.
+    tm2textview& text = find<tm2textview>("btextview");
+    EXPECT_EQ(text.docname, "witaj.txt");
+    ASSERT_FALSE(text.lines.empty());
+    EXPECT_EQ(text.lines[0], "Witajcie!");
+    run("wait 1200\n");
+    tm2monitor& monitor = find<tm2monitor>("bmonitor");
+    EXPECT_EQ(monitor.curitem.info2, "Star");
+    EXPECT_EQ(monitor.iconmask[0], 1) << "the star icon's top half is set";
+    EXPECT_EQ(monitor.iconmask[31 * 32], 0);
+
+    run("keydown right\nkeyup right\nwait 20\n");
+    EXPECT_EQ(text.docname, "hello.txt");
+    EXPECT_EQ(text.lines[0], "Hello");
+    run("shot made-disk.png\n");
+}
+
+TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
+{
+    EXPECT_EQ(scenario->form().music.musicstate(), "e.xm") << "the first module plays at the start";
+    const Point music = skintable[0].buttons[1].topleft;
+    click(music.x + 15, music.y + 15);
+    run("wait 520\n");
+    tm2listview& list = find<tm2listview>("bmusiclist");
+    ASSERT_EQ(list.lines.size(), 5u);
+    EXPECT_EQ(list.lines[1], "Tone Mod");
+    const int lh = list.lineheight();
+    for (int line = 1; line <= 3; ++line) {
+        SCOPED_TRACE(line);
+        click(list.rect.left + 10, list.rect.top + line * lh + lh / 2);
+        EXPECT_EQ(scenario->form().music.musicstate(), list.items[size_t(line)].filename);
+        run("wait 200\n");
+        EXPECT_GT(loudness(), 200);
+    }
+    // The stop entry lies below the panel's height: chosen as the keys would.
+    list.select(4);
+    list.onpress(list.pressowner, &list);
+    EXPECT_EQ(scenario->form().music.musicstate(), "@stop");
+}

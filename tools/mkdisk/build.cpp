@@ -1,0 +1,472 @@
+#include "build.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <tuple>
+#include <unistd.h>
+
+#include "description.h"
+#include "mirvo2music/wave.h"
+#include "mirvo2gfx/picture.h"
+#include "pictures.h"
+#include "platform/moduleprobe.h"
+#include "texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Entry names the program asks for.
+constexpr const char* contentsname = "lista2.txt";
+constexpr const char* musiclistname = "music.txt";
+constexpr const char* helpname = "help.txt";
+constexpr const char* setupname = "setup.txt";
+constexpr const char* greetingsname = "greets.txt";
+constexpr const char* creditsname = "credits.txt";
+constexpr const char* covername = "frontcover.jpg";
+constexpr const char* samplename = "m2g.xwav";
+constexpr const char* startmodulename = "e.xm";
+constexpr const char* closingmodulename = "dupa2.xm";
+constexpr const char* stopname = "@stop";
+constexpr const char* moduleicon = "Music";
+constexpr const char* defaultmusicheading = "Modules";
+// What the stock disk lends from its doc.dat and mus.dat; all of gfx.dat.
+const std::vector<std::string> stockdocuments = {helpname, setupname};
+const std::vector<std::string> stocksounds = {samplename};
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
+    return s;
+}
+
+// An archive being filled: one entry a name, and where each name came from,
+// so that a clash names both lines.
+class ArchiveBuilder {
+public:
+    explicit ArchiveBuilder(std::string name) : archive(std::move(name)) {}
+
+    // An entry from the stock disk: whatever the description gives replaces it.
+    void lend(const std::string& name, std::vector<uint8_t> bytes) { entries[name] = {std::move(bytes), {}, true}; }
+
+    void add(const std::string& name, std::vector<uint8_t> bytes, const std::string& file, const SourceFile& from,
+             std::vector<DiskProblem>& problems)
+    {
+        auto it = entries.find(name);
+        if (it != entries.end() && !it->second.lent) {
+            if (it->second.from.path == from.path) return; // the same file named twice
+            problems.push_back({file, from.line, 0,
+                                "\"" + from.path + "\" would be stored in " + archive + " as \"" + name +
+                                    "\", like \"" + it->second.from.path + "\" (line " +
+                                    std::to_string(it->second.from.line) + ")",
+                                "rename one of the two files"});
+            return;
+        }
+        entries[name] = {std::move(bytes), from, false};
+    }
+
+    // In name order: the same folder gives the same archive on every run.
+    std::vector<ArchiveEntry> sorted(const std::string& file, std::vector<DiskProblem>& problems) const
+    {
+        std::vector<ArchiveEntry> out;
+        int64_t total = 0;
+        for (const auto& [name, e] : entries) {
+            out.push_back({name, e.bytes});
+            total += int64_t(e.bytes.size());
+        }
+        if (total > INT32_MAX)
+            problems.push_back({file, 0, 0,
+                                archive + " would hold " + std::to_string(total) + " bytes, more than the " +
+                                    std::to_string(INT32_MAX) + " the archive format can address",
+                                "leave out some of the largest files"});
+        return out;
+    }
+
+private:
+    struct Entry {
+        std::vector<uint8_t> bytes;
+        SourceFile from;
+        bool lent = false;
+    };
+    std::string archive;
+    std::map<std::string, Entry> entries;
+};
+
+std::vector<uint8_t> tobytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::string_view asview(const std::vector<uint8_t>& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+
+class DiskMaker {
+public:
+    DiskMaker(const DiskOptions& options, DiskReport& report) : options(options), report(report)
+    {
+        packing.transliterate = options.transliterate;
+        packing.problems = &report.problems;
+        packing.changes = &report.changes;
+    }
+
+    std::optional<DiskArchives> make()
+    {
+        const fs::path source = options.source;
+        std::error_code error;
+        descfile = (fs::is_directory(source, error) ? source / descriptionname : source).lexically_normal();
+        folder = descfile.parent_path();
+        descname = descfile.string();
+        std::optional<std::vector<uint8_t>> text = readfile(descfile);
+        if (!text) {
+            report.problems.push_back({descname, 0, 0, "there is no description file here, or it cannot be read",
+                                       "write a " + std::string(descriptionname) +
+                                           " in the folder (see \"Make your own disk\" in the README)"});
+            return std::nullopt;
+        }
+        d = readdescription(asview(*text), descname, report.problems, options.transliterate, &report.changes);
+        if (d.stock) lendstock();
+        documents();
+        music();
+        pictures();
+        DiskArchives out{gfx.sorted(descname, report.problems), doc.sorted(descname, report.problems),
+                         mus.sorted(descname, report.problems)};
+        // The description's problems first, then each file's, top to bottom.
+        std::stable_sort(report.problems.begin(), report.problems.end(), [&](const DiskProblem& a, const DiskProblem& b) {
+            return std::tuple(a.file != descname, a.file, a.line) < std::tuple(b.file != descname, b.file, b.line);
+        });
+        if (!report.problems.empty()) return std::nullopt;
+        return out;
+    }
+
+private:
+    std::optional<std::vector<uint8_t>> readfile(const fs::path& p)
+    {
+        std::error_code error;
+        if (!fs::is_regular_file(p, error)) return std::nullopt;
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    }
+
+    // A file the description names, looked for beside the description, then
+    // in the search folders. Read once however often it is named.
+    const std::vector<uint8_t>* load(const SourceFile& f)
+    {
+        if (auto it = cache.find(f.path); it != cache.end()) return it->second ? &*it->second : nullptr;
+        std::optional<std::vector<uint8_t>>& slot = cache[f.path];
+        const fs::path relative = fs::path(f.path);
+        std::vector<fs::path> places{folder / relative};
+        for (const fs::path& s : options.searchfolders) places.push_back(s / relative);
+        std::error_code error;
+        for (const fs::path& p : places) {
+            if (!fs::exists(p, error)) continue;
+            slot = readfile(p);
+            if (!slot)
+                report.problems.push_back({descname, f.line, 0, "\"" + f.path + "\" is not a file that can be read",
+                                           "name a regular file that you may read"});
+            return slot ? &*slot : nullptr;
+        }
+        report.problems.push_back({descname, f.line, 0, "the file \"" + f.path + "\" does not exist",
+                                   "check the name and its letter case; names are relative to the folder of " +
+                                       std::string(descriptionname)});
+        return nullptr;
+    }
+
+    // Where a named file is shown in messages about its content.
+    std::string shown(const SourceFile& f) const { return (folder / f.path).lexically_normal().string(); }
+
+    // The name a file is stored under: its own file name, which the lists
+    // refer to byte for byte.
+    std::optional<std::string> entryname(const SourceFile& f)
+    {
+        const std::string name = fs::path(f.path).filename().string();
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return uint8_t(c) > 0x20 && uint8_t(c) < 0x7F && c != '"';
+        });
+        if (name == contentsname || name == musiclistname || name == greetingsname || name == creditsname) {
+            report.problems.push_back({descname, f.line, 0, "the file name \"" + name + "\" is taken by a list the disk makes itself",
+                                       "rename the file"});
+            return std::nullopt;
+        }
+        if (plain && !reservedmusicname(name)) return name;
+        report.problems.push_back({descname, f.line, 0,
+                                   "the file name \"" + name + "\" cannot be an entry name of the disk",
+                                   "rename the file using only ASCII letters, digits and - _ . (no spaces, "
+                                   "no quotes, not starting with @)"});
+        return std::nullopt;
+    }
+
+    void lendstock()
+    {
+        for (const fs::path& dir : options.stockfolders) {
+            std::error_code error;
+            if (!fs::is_regular_file(dir / "gfx.dat", error)) continue;
+            try {
+                tmirvodata g((dir / "gfx.dat").string());
+                for (const tmirvodatafile& e : g.entries())
+                    if (auto bytes = g.find(e.name)) gfx.lend(e.name, std::move(*bytes));
+                tmirvodata t((dir / "doc.dat").string());
+                for (const std::string& name : stockdocuments)
+                    if (auto bytes = t.find(name)) doc.lend(name, std::move(*bytes));
+                tmirvodata m((dir / "mus.dat").string());
+                for (const std::string& name : stocksounds)
+                    if (auto bytes = m.find(name)) mus.lend(name, std::move(*bytes));
+            } catch (const std::exception& e) {
+                report.problems.push_back({descname, 0, 0, "the stock disk cannot be read: " + printablename(e.what()),
+                                           "reinstall Mirvo ][, or give another folder with --stock DIR"});
+            }
+            report.stockfolder = dir;
+            return;
+        }
+        report.problems.push_back({descname, 0, 0,
+                                   "the stock disk (gfx.dat, doc.dat, mus.dat), which lends the skins, buttons and "
+                                   "default pictures, was not found",
+                                   "give its folder with --stock DIR, or write \"stock: no\" and give every picture "
+                                   "yourself"});
+    }
+
+    std::string packed(const SourceFile& f)
+    {
+        const std::vector<uint8_t>* bytes = load(f);
+        return bytes ? packtext(asview(*bytes), shown(f), packing) : std::string();
+    }
+
+    void document(const SourceFile& f, const std::string& name)
+    {
+        const std::vector<uint8_t>* bytes = load(f);
+        if (!bytes) return;
+        doc.add(name, tobytes(packtext(asview(*bytes), shown(f), packing)), descname, f, report.problems);
+    }
+
+    // The closing's scrolling lines are single lines: the text's lines are
+    // joined by a space, its paragraphs by a wider gap.
+    void scrollerline(const SourceFile& f, const std::string& name)
+    {
+        if (!load(f)) return;
+        const std::string text = packed(f);
+        std::string line;
+        size_t blank = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            std::string_view piece(text.data() + start, end - start);
+            while (!piece.empty() && uint8_t(piece.back()) <= ' ') piece.remove_suffix(1);
+            while (!piece.empty() && uint8_t(piece.front()) <= ' ') piece.remove_prefix(1);
+            if (piece.empty()) {
+                ++blank;
+            } else {
+                if (!line.empty()) line += blank ? "     " : " ";
+                line += piece;
+                blank = 0;
+            }
+            start = end + 1;
+        }
+        doc.add(name, tobytes(line), descname, f, report.problems);
+    }
+
+    void documents()
+    {
+        std::string list;
+        if (d.titleline) list += "~ " + d.title + " ~\n";
+        for (const DiskLine& l : d.contents) {
+            if (l.file.path.empty()) {
+                list += l.text + "\n";
+                continue;
+            }
+            const std::optional<std::string> name = entryname(l.file);
+            if (!name) continue;
+            document(l.file, *name);
+            list += l.text + '"' + l.secondline + '"' + l.icon + '"' + *name + "\n";
+        }
+        doc.add(contentsname, tobytes(list), descname, {descname, 0}, report.problems);
+        if (d.help) document(*d.help, helpname);
+        for (const SourceFile& f : d.texts)
+            if (const std::optional<std::string> name = entryname(f)) document(f, *name);
+        if (d.greetings) scrollerline(*d.greetings, greetingsname);
+        if (d.credits) scrollerline(*d.credits, creditsname);
+    }
+
+    // The title a module gives itself, else its file name; packed in the
+    // code page with the nearest ASCII for what it lacks, since the
+    // musician did not type it here.
+    std::string moduletitle(const ModuleFacts& facts, const SourceFile& f)
+    {
+        std::string title = facts.title;
+        title.erase(0, std::min(title.find_first_not_of(" \t"), title.size()));
+        title.erase(title.find_last_not_of(" \t\r\n") + 1);
+        if (title.empty()) title = fs::path(f.path).stem().string();
+        std::replace(title.begin(), title.end(), '"', '\'');
+        std::replace_if(title.begin(), title.end(), [](char c) { return uint8_t(c) < 0x20; }, ' ');
+        std::vector<TextChange> changes;
+        std::vector<DiskProblem> ignored;
+        const std::string out = packtext(title, shown(f), {true, &ignored, &changes}, 1, 1);
+        if (!changes.empty() || !ignored.empty())
+            report.warnings.push_back({descname, f.line, 0,
+                                       "the module's title \"" + title + "\" became \"" + out +
+                                           "\" in the disk's code page",
+                                       "give the module a title of your own: \"module: Title | " + f.path + "\""});
+        return out;
+    }
+
+    void music()
+    {
+        std::vector<const DiskLine*> modules;
+        for (const DiskLine& l : d.music)
+            if (!l.file.path.empty()) modules.push_back(&l);
+        if (modules.empty()) return;
+        const std::string startpath = modules.front()->file.path;
+        const SourceFile closing = d.closing ? *d.closing : modules.back()->file;
+        auto storedname = [&](const SourceFile& f) -> std::optional<std::string> {
+            if (f.path == startpath) return startmodulename;
+            if (f.path == closing.path) return closingmodulename;
+            return entryname(f);
+        };
+        std::map<std::string, std::optional<ModuleFacts>> probed;
+        auto addmodule = [&](const SourceFile& f, const std::string& name) -> std::optional<ModuleFacts> {
+            const std::vector<uint8_t>* bytes = load(f);
+            if (!bytes) return std::nullopt;
+            // The closing module is often one of the list: one look, one message.
+            const bool seen = probed.contains(f.path);
+            std::optional<ModuleFacts>& facts = probed[f.path];
+            if (!seen) facts = probemodule(*bytes);
+            if (!facts) {
+                if (seen) return std::nullopt;
+                report.problems.push_back({descname, f.line, 0, "\"" + f.path + "\" is not a module libopenmpt can play",
+                                           "save it again from your tracker as XM, MOD, S3M, IT or MPTM"});
+                return std::nullopt;
+            }
+            mus.add(name, *bytes, descname, f, report.problems);
+            return facts;
+        };
+
+        std::string list;
+        const bool headed = std::any_of(d.music.begin(), d.music.end(), [](const DiskLine& l) { return l.file.path.empty(); });
+        if (!headed) list += std::string(defaultmusicheading) + "\n";
+        for (const DiskLine& l : d.music) {
+            if (l.file.path.empty()) {
+                list += l.text + "\n";
+                continue;
+            }
+            const std::optional<std::string> name = storedname(l.file);
+            if (!name) continue;
+            const std::optional<ModuleFacts> facts = addmodule(l.file, *name);
+            if (!facts) continue;
+            const std::string title = l.titlefrommodule ? moduletitle(*facts, l.file) : l.text;
+            list += title + '"' + l.secondline + '"' + l.icon + '"' + *name + "\n";
+        }
+        // A closing module of its own, or the start module playing again at the close.
+        addmodule(closing, closingmodulename);
+        if (d.stopentry) list += std::string("Stop music\"\"") + moduleicon + "\"" + stopname + "\n";
+        doc.add(musiclistname, tobytes(list), descname, {descname, 0}, report.problems);
+
+        if (d.sample) {
+            if (const std::vector<uint8_t>* bytes = load(*d.sample)) {
+                if (!decodewave(*bytes, 44100, 2))
+                    report.problems.push_back({descname, d.sample->line, 0,
+                                               "\"" + d.sample->path + "\" is not a sample the program can play",
+                                               "save it as a PCM WAVE file, 8 or 16 bits, mono or stereo, 4000 to "
+                                               "192000 Hz, at most " + std::to_string(maxwaveseconds) + " seconds"});
+                else mus.add(samplename, *bytes, descname, *d.sample, report.problems);
+            }
+        }
+    }
+
+    void picture(const SourceFile& f, const std::string& name, const MadePicture& made, const char* fix)
+    {
+        if (!made.error.empty()) {
+            report.problems.push_back({descname, f.line, 0, "\"" + f.path + "\": " + made.error, fix});
+            return;
+        }
+        if (!made.warning.empty())
+            report.warnings.push_back({descname, f.line, 0, "\"" + f.path + "\": " + made.warning,
+                                       "draw it 32 x 32 in black and white to keep every pixel"});
+        gfx.add(name, made.bytes, descname, f, report.problems);
+    }
+
+    // Pictures packed as they are must still be pictures the program reads.
+    bool readable(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string kind = lower(fs::path(name).extension().string());
+        if (kind == ".jpg" || kind == ".jpeg") return loadjpegbitmap(bytes).has_value();
+        if (kind == ".bmp") return loadbmp(bytes).has_value();
+        return true;
+    }
+
+    void pictures()
+    {
+        if (d.cover)
+            if (const std::vector<uint8_t>* bytes = load(*d.cover)) picture(*d.cover, covername, makecover(*bytes), "save it as a PNG or JPEG picture");
+        for (const NamedFile& icon : d.icons)
+            if (const std::vector<uint8_t>* bytes = load(icon.file))
+                picture(icon.file, lower(icon.name) + "ico.bmp", makeicon(*bytes),
+                        "save it as a PNG or BMP picture, or write it as 32 rows of 32 '.' and '#'");
+        for (const NamedFile& p : d.pictures) {
+            const std::optional<std::string> name = p.name.empty() ? entryname(p.file) : std::optional(p.name);
+            const std::vector<uint8_t>* bytes = load(p.file);
+            if (!name || !bytes) continue;
+            if (!readable(*name, *bytes)) {
+                report.problems.push_back({descname, p.file.line, 0,
+                                           "\"" + p.file.path + "\" is not a picture the program can read as \"" +
+                                               *name + "\" (damaged, or larger than 2048 pixels on a side)",
+                                           "save it again as a baseline JPEG or a BMP of at most 2048 x 2048"});
+                continue;
+            }
+            gfx.add(*name, *bytes, descname, p.file, report.problems);
+        }
+    }
+
+    const DiskOptions& options;
+    DiskReport& report;
+    TextPacking packing;
+    fs::path descfile, folder;
+    std::string descname;
+    DiskDescription d;
+    std::map<std::string, std::optional<std::vector<uint8_t>>> cache;
+    ArchiveBuilder gfx{"gfx.dat"}, doc{"doc.dat"}, mus{"mus.dat"};
+};
+
+bool writefile(const fs::path& p, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+} // namespace
+
+bool reservedmusicname(const std::string& name) { return name.starts_with('@'); }
+
+std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& report)
+{
+    return DiskMaker(options, report).make();
+}
+
+bool writedisk(const DiskArchives& archives, const fs::path& folder, std::string& error)
+{
+    const std::pair<const char*, const std::vector<ArchiveEntry>*> parts[] = {
+        {"gfx.dat", &archives.gfx}, {"doc.dat", &archives.doc}, {"mus.dat", &archives.mus}};
+    const std::string tag = ".mkdisk-" + std::to_string(getpid()) + ".tmp";
+    std::vector<fs::path> written;
+    auto discard = [&] {
+        std::error_code ignored;
+        for (const fs::path& p : written) fs::remove(p, ignored);
+    };
+    try {
+        for (const auto& [name, entries] : parts) {
+            const fs::path temp = folder / (std::string(".") + name + tag);
+            written.push_back(temp);
+            if (!writefile(temp, writearchive(*entries))) {
+                error = "cannot write \"" + printablename(temp.string()) + "\"";
+                discard();
+                return false;
+            }
+        }
+        for (size_t i = 0; i < written.size(); ++i) fs::rename(written[i], folder / parts[i].first);
+    } catch (const std::exception& e) {
+        error = printablename(e.what());
+        discard();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,138 @@
+// mirvo2-mkdisk: makes a disk of Mirvo ][ from a folder of modules, texts
+// and pictures described by a disk.txt.
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "build.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* usagetext =
+    "usage: mirvo2-mkdisk SOURCE [-o OUT] [--transliterate] [--search DIR]... [--stock DIR]\n";
+
+constexpr const char* helptext =
+    "Makes a disk of Mirvo ][ (gfx.dat, doc.dat, mus.dat) from a disk source folder.\n"
+    "\n"
+    "  SOURCE            the folder that holds disk.txt, or the description file itself\n"
+    "  -o, --output OUT  where the three archives are written (default: the current folder)\n"
+    "  --transliterate   write characters that Windows-1250 lacks as their nearest ASCII,\n"
+    "                    and list each change, instead of stopping at them\n"
+    "  --search DIR      look for the files disk.txt names in DIR too (may be repeated)\n"
+    "  --stock DIR       take what disk.txt leaves out from the disk in DIR\n"
+    "                    (default: the disk installed with the program)\n"
+    "  -h, --help        show this help\n"
+    "\n"
+    "Nothing is written unless everything is right: every problem is listed with its\n"
+    "file, line and a way to mend it, and the status is 1. Play the disk with\n"
+    "  mirvo2 --disk OUT\n"
+    "See \"Make your own disk\" in the README, or man mirvo2-mkdisk.\n";
+
+// The stock disk: next to the tool in a build folder, then the installed data.
+std::vector<fs::path> stockfolders()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return {self.parent_path(), (self.parent_path() / MIRVO_DATA_FROM_BIN).lexically_normal()};
+}
+
+std::string place(const DiskProblem& p)
+{
+    std::string s = p.file;
+    if (p.line > 0) s += ":" + std::to_string(p.line);
+    if (p.line > 0 && p.column > 0) s += ":" + std::to_string(p.column);
+    return s;
+}
+
+void show(const DiskProblem& p, const char* kind)
+{
+    std::cerr << place(p) << ": " << kind << ": " << p.what << "\n    fix: " << p.fix << '\n';
+}
+
+std::string sizes(const std::vector<ArchiveEntry>& entries)
+{
+    size_t bytes = 0;
+    for (const ArchiveEntry& e : entries) bytes += e.bytes.size();
+    return std::to_string(entries.size()) + " entries, " + std::to_string(bytes) + " bytes";
+}
+
+int run(int argc, char** argv)
+{
+    DiskOptions options;
+    fs::path out = ".";
+    bool sourcegiven = false;
+    std::optional<fs::path> stock;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool valued = a == "-o" || a == "--output" || a == "--search" || a == "--stock";
+        if (valued && i + 1 >= argc) {
+            std::cerr << "mirvo2-mkdisk: " << a << " needs a folder\n" << usagetext;
+            return 2;
+        }
+        if (a == "-h" || a == "--help") {
+            std::cout << usagetext << '\n' << helptext;
+            return 0;
+        } else if (a == "-o" || a == "--output") {
+            out = argv[++i];
+        } else if (a == "--search") {
+            options.searchfolders.push_back(argv[++i]);
+        } else if (a == "--stock") {
+            stock = argv[++i];
+        } else if (a == "--transliterate") {
+            options.transliterate = true;
+        } else if (a.starts_with('-') || sourcegiven) {
+            std::cerr << "mirvo2-mkdisk: unexpected argument \"" << printablename(a) << "\"\n" << usagetext;
+            return 2;
+        } else {
+            options.source = a;
+            sourcegiven = true;
+        }
+    }
+    if (!sourcegiven) {
+        std::cerr << usagetext;
+        return 2;
+    }
+    options.stockfolders = stock ? std::vector<fs::path>{*stock} : stockfolders();
+
+    DiskReport report;
+    std::optional<DiskArchives> disk = makedisk(options, report);
+    std::error_code error;
+    if (disk && !report.stockfolder.empty() && fs::equivalent(out, report.stockfolder, error))
+        report.problems.push_back({printablename(out.string()), 0, 0,
+                                   "this would write the new disk over the stock disk it borrows from",
+                                   "write it into another folder with -o"});
+    for (const DiskProblem& w : report.warnings) show(w, "warning");
+    for (const TextChange& c : report.changes)
+        std::cerr << c.file << ':' << c.line << ':' << c.column << ": \"" << c.from << "\" written as \"" << c.to << "\"\n";
+    for (const DiskProblem& p : report.problems) show(p, "error");
+    if (!report.problems.empty()) {
+        std::cerr << "mirvo2-mkdisk: " << report.problems.size() << " problem" << (report.problems.size() == 1 ? "" : "s")
+                  << "; nothing was written\n";
+        return 1;
+    }
+    fs::create_directories(out, error);
+    std::string failure;
+    if (!writedisk(*disk, out, failure)) {
+        std::cerr << "mirvo2-mkdisk: " << failure << "; nothing was written\n";
+        return 1;
+    }
+    std::cout << "gfx.dat: " << sizes(disk->gfx) << "\ndoc.dat: " << sizes(disk->doc) << "\nmus.dat: " << sizes(disk->mus)
+              << "\nwritten to " << printablename(out.string()) << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "mirvo2-mkdisk: " << printablename(e.what()) << '\n';
+        return 1;
+    }
+}
