@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mirvo2gfx/closing.h"
+#include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
 #include "platform/text_freetype.h"
 #include "vector/ascloader2d.h"
@@ -26,7 +27,7 @@ void BM_drawclosing(benchmark::State& state)
 {
     FreeTypeTextRenderer text;
     tclosing closing;
-    closing.startclosing(diskmesh(), text);
+    closing.startclosing(diskmesh(), {greets, credits}, text);
     float t = 0;
     for (auto _ : state) {
         closing.drawclosing(255, t, text);

@@ -63,7 +63,7 @@ std::string triangles(int count)
 Color grey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
 struct ClosingFixture : ::testing::Test {
-    void start(const std::string& mesh = triangles(3)) { closing.startclosing(bytes(mesh), text); }
+    void start(const std::string& mesh = triangles(3)) { closing.startclosing(bytes(mesh), {greets, credits}, text); }
     void draw(uint8_t level, float t)
     {
         text.calls.clear();
@@ -220,7 +220,7 @@ TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
     ASSERT_TRUE(mesh);
     BlockText text;
     tclosing closing;
-    closing.startclosing(*mesh, text);
+    closing.startclosing(*mesh, {greets, credits}, text);
     ASSERT_EQ(closing.endcover->count(), 3);
     for (uint8_t level : {255, 90})
         for (float t : {0.0f, 77.0f, 400.0f}) {

@@ -12,6 +12,7 @@
 #include "mirvo2controls/m2monitor.h"
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
+#include "mirvo2share/mirvo2share.h"
 #include "scenario.h"
 
 namespace {
@@ -107,4 +108,13 @@ TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
     list.select(4);
     list.onpress(list.pressowner, &list);
     EXPECT_EQ(scenario->form().music.musicstate(), "@stop");
+}
+
+TEST_F(MadeDiskFixture, TheClosingScrollsTheDisksGreetingsAndTheStockCredits)
+{
+    run("keydown escape\nkeyup escape\nwait 2500\nexpect phase 4\n");
+    EXPECT_EQ(scenario->form().music.musicstate(), "dupa2.xm") << "the last module closes the disk";
+    const tclosingtexts& texts = scenario->form().closing.texts;
+    EXPECT_EQ(texts.greets, diskgreets("Hi to all who read this     and to you"));
+    EXPECT_EQ(texts.credits, credits) << "the disk gives none";
 }

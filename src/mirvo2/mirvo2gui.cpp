@@ -31,6 +31,19 @@ uint32_t TForm1::now() { return services.clock->now(); }
 
 namespace {
 std::vector<uint8_t> picture(const char* name) { return gfxdata->find(name).value_or(std::vector<uint8_t>()); }
+
+// The closing's lines: the disk's own when it has them, else the stock ones.
+tclosingtexts closingtexts()
+{
+    tclosingtexts texts{greets, credits};
+    auto own = [](const char* name) {
+        const std::vector<uint8_t> line = docdata->find(name).value_or(std::vector<uint8_t>());
+        return std::string(line.begin(), line.end());
+    };
+    if (const std::string line = own("greets.txt"); !line.empty()) texts.greets = diskgreets(line);
+    if (const std::string line = own("credits.txt"); !line.empty()) texts.credits = diskcredits(line);
+    return texts;
+}
 } // namespace
 
 void TForm1::FormCreate()
@@ -253,7 +266,7 @@ void TForm1::tickclosing()
         // The closing module plays at the user's volume until the fade-out,
         // whatever the fade to black left the master volume at.
         music.musicvolume(settings.volume);
-        closing.startclosing(picture("endcover.asc"), text());
+        closing.startclosing(picture("endcover.asc"), closingtexts(), text());
         closingstage = 1;
         closingstart = stagestart = now();
     }

@@ -46,15 +46,16 @@ Font closingfont()
 
 } // namespace
 
-void tclosing::startclosing(std::span<const uint8_t> mesh, TextRenderer& text)
+void tclosing::startclosing(std::span<const uint8_t> mesh, tclosingtexts lines, TextRenderer& text)
 {
+    texts = std::move(lines);
     endcoverbitmap = Bitmap(256, 256, 4);
     endcover = std::make_unique<telementcollection>();
     loadasc(std::string_view(reinterpret_cast<const char*>(mesh.data()), mesh.size()), *endcover);
     scrollerbitmap = Bitmap(464, 32, 4);
     const Font font = closingfont();
-    greetswidth = text.textwidth(font, greets) + 30;
-    creditswidth = text.textwidth(font, credits) + 30;
+    greetswidth = text.textwidth(font, texts.greets) + 30;
+    creditswidth = text.textwidth(font, texts.credits) + 30;
 }
 
 void tclosing::drawclosing(uint8_t level, float t, TextRenderer& text)
@@ -95,10 +96,10 @@ void tclosing::drawclosing(uint8_t level, float t, TextRenderer& text)
 
     const int64_t s = scrolloffset(t);
     const int64_t greetsx = 240 - wrap(s, greetswidth + 240);
-    text.drawtext(strip, font, int(greetsx), 16, greets, inclusive(greetsband));
+    text.drawtext(strip, font, int(greetsx), 16, texts.greets, inclusive(greetsband));
     font.color = {level, 0, 0};
     const int64_t creditsx = wrap(s, creditswidth + 240) - creditswidth + 228;
-    text.drawtext(strip, font, int(creditsx), 2, credits, inclusive(creditsband));
+    text.drawtext(strip, font, int(creditsx), 2, texts.credits, inclusive(creditsband));
 
     fillrect(strip, bandoverlap, black);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "mirvo2share/bitmap.h"
 #include "mirvo2gfx/font.h"
@@ -17,16 +18,23 @@
 constexpr Point endcoverplace{192, 112};
 constexpr Point scrollerplace{88, 378};
 
+// The strip's two lines, Windows-1250, each beginning with a run of spaces.
+struct tclosingtexts {
+    std::string greets;
+    std::string credits;
+};
+
 struct tclosing {
     Bitmap endcoverbitmap; // 256 x 256, 32 bits a pixel
     Bitmap scrollerbitmap; // 464 x 32, 32 bits a pixel
     std::unique_ptr<telementcollection> endcover; // the shapes of the mesh, in file order
-    int32_t greetswidth = 0;  // width of greets in the strip's font, + 30
-    int32_t creditswidth = 0; // width of credits, + 30
+    tclosingtexts texts;      // the disk's own, or the stock ones
+    int32_t greetswidth = 0;  // width of texts.greets in the strip's font, + 30
+    int32_t creditswidth = 0; // width of texts.credits, + 30
 
     // Builds the scene from the mesh text ("endcover.asc"; empty when the
     // archive has none, which leaves the cover black) and both bitmaps, black.
-    void startclosing(std::span<const uint8_t> mesh, TextRenderer& text);
+    void startclosing(std::span<const uint8_t> mesh, tclosingtexts lines, TextRenderer& text);
     // One frame of both bitmaps: level 0..255 is the brightness, t the time
     // since the sequence began in units of 25 ms. Does nothing before
     // startclosing or after endclosing.

@@ -17,16 +17,20 @@ std::string cp1250(std::string_view utf8)
     return bytes;
 }
 
+constexpr size_t greetslead = 25;
+constexpr size_t greetstail = 54;
+constexpr size_t creditslead = 55;
+
 std::string composecredits()
 {
-    return spaces(55) + "VKT 2002" + spaces(55) +
+    return spaces(creditslead) + "VKT 2002" + spaces(55) +
            "code & interface: Kreska     music: Szum     graphics: Piksel     "
            "texts: Kreska, Szum, Piksel, Atrament";
 }
 
 std::string composegreets()
 {
-    const std::string heading = spaces(25) + "...::: Mirvo ][ - pozdrowienia :::..." + spaces(25);
+    const std::string heading = spaces(greetslead) + "...::: Mirvo ][ - pozdrowienia :::..." + spaces(25);
     const std::string kreska =
         ".:Kreska:. -> Pozdrowienia dla wszystkich, którzy jeszcze piszą kod w nocy, bo w dzień za dużo "
         "się dzieje. Dla ekipy z trzeciego piętra akademika, która pożyczała mi lutownicę i nigdy nie "
@@ -44,10 +48,13 @@ std::string composegreets()
         "się zrobić zachód słońca. Dla Atramentu za poprawianie naszych przecinków i ogonków. Dla Was, "
         "którzy to czytacie: dzięki, że zostaliście do końca. Do zobaczenia na następnym party!";
     // The trailing run lets the last words leave the band before the line starts again.
-    return cp1250(heading + kreska + spaces(5) + szum + spaces(5) + piksel + spaces(54));
+    return cp1250(heading + kreska + spaces(5) + szum + spaces(5) + piksel + spaces(greetstail));
 }
 
 } // namespace
 
 const std::string credits = composecredits();
 const std::string greets = composegreets();
+
+std::string diskgreets(std::string_view line) { return spaces(greetslead) + std::string(line) + spaces(greetstail); }
+std::string diskcredits(std::string_view line) { return spaces(creditslead) + std::string(line); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mirvo2share/types.h"
@@ -42,6 +43,10 @@ extern bool keystate[13];
 // The closing scroller's texts, Windows-1250.
 extern const std::string credits; // 221 characters
 extern const std::string greets;  // 1306 characters
+// A disk's own closing lines (Windows-1250, one line each) with the runs of
+// spaces the stock ones have, so that each enters and leaves its band alike.
+std::string diskgreets(std::string_view line);
+std::string diskcredits(std::string_view line);
 
 // Opens the three archives, each from the first of the folders that has it
 // ("" or no folder at all: the working directory); throws ArchiveError naming
