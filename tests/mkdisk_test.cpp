@@ -62,6 +62,8 @@ TEST(DiskText, PacksUtf8InTheCodePageAndPointsAtWhatItCannot)
     EXPECT_EQ(changes[0].column, 3);
     EXPECT_EQ(changes[0].from, "→");
     EXPECT_EQ(changes[0].to, "->");
+    // Packed text is shown in messages as UTF-8 again.
+    EXPECT_EQ(showntext(packtext("Zażółć → €", "t.txt", {true, nullptr, nullptr})), "Zażółć -> €");
 }
 
 TEST(DiskDescription, ReadsEveryStatement)

@@ -303,7 +303,7 @@ private:
         const std::string out = packtext(title, shown(f), {true, &ignored, &changes}, 1, 1);
         if (!changes.empty() || !ignored.empty())
             report.warnings.push_back({descname, f.line, 0,
-                                       "the module's title \"" + title + "\" became \"" + out +
+                                       "the module's title \"" + title + "\" became \"" + showntext(out) +
                                            "\" in the disk's code page",
                                        "give the module a title of your own: \"module: Title | " + f.path + "\""});
         return out;

@@ -172,3 +172,22 @@ std::string packtext(std::string_view text, const std::string& file, const TextP
     }
     return out;
 }
+
+std::string showntext(std::string_view packed)
+{
+    std::string out;
+    for (char byte : packed) {
+        const char32_t c = cp1250tounicode(uint8_t(byte));
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c != 0) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}

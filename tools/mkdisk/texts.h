@@ -22,5 +22,8 @@ struct TextPacking {
 std::string packtext(std::string_view text, const std::string& file, const TextPacking& how, int line = 1,
                      int column = 1);
 
+// Windows-1250 back to UTF-8, for showing packed text in messages.
+std::string showntext(std::string_view packed);
+
 // The nearest ASCII for a character Windows-1250 lacks ("?" when there is none).
 std::string nearestascii(char32_t c);
