@@ -52,6 +52,7 @@ struct DisplayFixture : ::testing::Test {
         services.window = &window;
         services.audio = &sound;
         services.display = &display;
+        services.messagebox = &window;
     }
     ~DisplayFixture() override { settings = tsettings{}; }
     TForm1& form()

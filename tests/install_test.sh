@@ -45,6 +45,6 @@ mkdir -p "$lonely"; cp "$build/mirvo2" "$lonely/"
 status=0
 "$lonely/mirvo2" 2>"$scratch/err" || status=$?
 [ $status -eq 1 ] || { echo "expected status 1 without archives, got $status"; exit 1; }
-grep -q "gfx.dat was found neither in the working directory, $lonely or " "$scratch/err" ||
+grep -q "gfx.dat is not in the working directory ($scratch/elsewhere), $lonely or " "$scratch/err" ||
     { echo "unexpected message:"; cat "$scratch/err"; exit 1; }
 echo "install: ok"

@@ -54,7 +54,7 @@ void TForm1::fullscreen(bool flag)
         return;
     }
     if (!fullmodeavailable) {
-        services.window->showmessage(nomode);
+        showmessage(nomode);
         return;
     }
     // On top before the change: window systems ignore the request from a
@@ -65,7 +65,7 @@ void TForm1::fullscreen(bool flag)
     if (!alreadythere) {
         const int32_t result = display->changemode(fullmode);
         if (result != displaychanged) {
-            services.window->showmessage(std::string(refused) + reason(result));
+            showmessage(std::string(refused) + reason(result));
             settings.fullscreen = false;
             // The window stays as it was, on top only if the user wants it.
             alwaysontopApply();

@@ -1,6 +1,7 @@
 #include "mirvo2/mirvo2gui.h"
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 
 #include "mirvo2share/clock.h"
@@ -300,9 +301,21 @@ void TForm1::tickclosing()
     if (phase == phaseexit) closing.endclosing();
 }
 
+void TForm1::showmessage(const std::string& text)
+{
+    std::cerr << "mirvo2: " << text << "\n";
+    if (!services.messagebox) return;
+    services.messagebox->show(text);
+    // The box takes the keyboard and the pointer: what was held is let go.
+    FormDeactivate();
+    dragging = false;
+}
+
+bool TForm1::inputheld() { return services.messagebox && services.messagebox->open(); }
+
 void TForm1::FormMouseDown(uint8_t button, int32_t x, int32_t y)
 {
-    if (phase != phasemain) return;
+    if (phase != phasemain || inputheld()) return;
     if (controls->mousedown(x, y, button)) return;
     // The container never gives the right button to a control: a right press
     // anywhere on the main screen changes the skin.
@@ -319,6 +332,7 @@ void TForm1::FormMouseDown(uint8_t button, int32_t x, int32_t y)
 
 void TForm1::FormMouseMove(int32_t x, int32_t y)
 {
+    if (inputheld()) return;
     if (phase == phasemain) {
         if (dragging) {
             // The grab point goes under the pointer.
@@ -340,6 +354,7 @@ void TForm1::followpointer()
 
 void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)
 {
+    if (inputheld()) return;
     if (phase == phasemain) {
         controls->mouseup(x, y, button);
         dragging = false;
@@ -349,8 +364,14 @@ void TForm1::FormMouseUp(uint8_t button, int32_t x, int32_t y)
 }
 
 // The wheel scrolls the document in every phase, 20 pixels a notch.
-void TForm1::FormMouseWheelDown() { scrolltext(-20); }
-void TForm1::FormMouseWheelUp() { scrolltext(20); }
+void TForm1::FormMouseWheelDown()
+{
+    if (!inputheld()) scrolltext(-20);
+}
+void TForm1::FormMouseWheelUp()
+{
+    if (!inputheld()) scrolltext(20);
+}
 
 namespace {
 // The held-key entry of a key, or -1: 0 text down, 1 text up, 4 previous, 5 next.
@@ -370,6 +391,7 @@ int keyentry(uint16_t key)
 // since the entry is already held. The frame handler repeats held keys.
 void TForm1::FormKeyDown(uint16_t key)
 {
+    if (inputheld()) return;
     if (key == vkescape) close();
     const int entry = keyentry(key);
     if (entry < 0) return;
@@ -384,5 +406,6 @@ void TForm1::FormDeactivate() { std::fill(std::begin(keystate), std::end(keystat
 
 void TForm1::FormKeyUp(uint16_t key)
 {
+    if (inputheld()) return;
     if (int entry = keyentry(key); entry >= 0) keystate[entry] = false;
 }

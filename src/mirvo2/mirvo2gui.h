@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mirvo2/display.h"
+#include "mirvo2/messagebox.h"
 #include "mirvo2/window.h"
 #include "mirvo2controls/m2control.h"
 #include "mirvo2gfx/closing.h"
@@ -30,6 +31,7 @@ struct tservices {
     AudioDevice* audio = nullptr;         // required: a silent one where nothing may sound
     TextRenderer* text = nullptr;
     Display* display = nullptr;           // none: the window never changes its place or mode
+    MessageBox* messagebox = nullptr;     // none: messages go to stderr only
     SettingsFile* settingsfile = nullptr; // none: keep the settings the host set, store nothing
     SetupDialog* setupdialog = nullptr;   // none: the dialog is skipped as if closed without OK
     std::vector<std::string> args;        // command-line arguments after the program name
@@ -159,6 +161,12 @@ public:
     tdisplaymode desktopmode; // found at start, restored by normalscreen
     tdisplaymode fullmode;    // the 640 x 480 mode full screen uses
     int32_t windowscale = 1;  // out of full screen, window pixels a frame pixel is wide and high
+
+    // A message: one line on stderr, and a box the main window waits on for
+    // its input while the ticks go on.
+    void showmessage(const std::string& text);
+    // A message box is open: input waits until it is dismissed.
+    bool inputheld();
 
 private:
     uint32_t now();

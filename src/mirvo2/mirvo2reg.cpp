@@ -10,7 +10,7 @@ void TForm1::loadreg()
 {
     if (SettingsFile* key = services.settingsfile) {
         if (!key->load())
-            std::cerr << "Mirvo ][: settings file " << key->path() << " " << key->problem
+            std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem
                       << "; defaults are used for what could not be read\n";
         readsettings(*key, settings);
     }
@@ -26,7 +26,7 @@ void TForm1::savereg()
     writesettings(*key, settings);
     // A save that refused before has said why already and leaves problem empty.
     if (!key->save() && !key->problem.empty())
-        std::cerr << "Mirvo ][: settings file " << key->path() << " " << key->problem << "\n";
+        std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem << "\n";
 }
 
 int TForm1::findparamstr(const std::string& text) const { return findparam(services.args, text); }

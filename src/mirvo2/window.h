@@ -27,6 +27,4 @@ public:
     // window system rather than taken from the last event: outside the frame
     // when the pointer is not over it.
     virtual Point framepointer() = 0;
-    // A modal message box with an OK button.
-    virtual void showmessage(const std::string& text) = 0;
 };

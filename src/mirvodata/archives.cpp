@@ -11,22 +11,33 @@ std::unique_ptr<tmirvoindexdata> musdata;
 
 namespace {
 
-std::string describe(const std::string& folder) { return folder.empty() ? "the working directory" : folder; }
+// A path in full, so that a message about it says which file it is.
+std::string infull(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
 
-// The archive in the first folder that has an entry of that name; "" stands
-// for the working directory.
+std::string describe(const std::string& folder)
+{
+    return folder.empty() ? "the working directory (" + infull(".") + ")" : folder;
+}
+
+// The archive, named in full, in the first folder that has an entry of that
+// name; "" stands for the working directory.
 std::string findarchive(const char* name, const std::vector<std::string>& folders)
 {
     for (const std::string& folder : folders) {
         const std::string path = folder.empty() ? name : folder + "/" + name;
         std::error_code error;
-        if (std::filesystem::exists(path, error)) return path;
+        if (std::filesystem::exists(path, error)) return infull(path);
     }
     if (folders.size() == 1) throw ArchiveError(std::string(name) + " was not found in " + describe(folders[0]));
     std::string where;
     for (size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + describe(folders[i]);
-    throw ArchiveError(std::string(name) + " was found neither in " + where);
+    throw ArchiveError(std::string(name) + " is not in " + where);
 }
 
 } // namespace

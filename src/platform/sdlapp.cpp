@@ -21,12 +21,14 @@
 #include "mirvo2setup/settingsfile.h"
 #include "platform/audio_sdl.h"
 #include "platform/mainloop.h"
+#include "platform/messagebox_fltk.h"
 #include "platform/quitsignals.h"
 #include "platform/sdldisplay.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
 #include "platform/text_freetype.h"
+#include "platform/videostart.h"
 #include "platform/x11wait.h"
 
 namespace {
@@ -111,14 +113,15 @@ private:
 
 class SdlLoop : public FormLoop {
 public:
-    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window)
-        : FormLoop(form, clock), window(window), waiter(window.sdlwindow())
+    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes)
+        : FormLoop(form, clock), window(window), waiter(window.sdlwindow()), boxes(boxes)
     {
     }
 
     void dispatchwaiting() override
     {
         handled = false;
+        boxes.pump();
         if (waiter.pumpdue(now())) {
             SDL_PumpEvents();
             waiter.pumped(now());
@@ -135,7 +138,28 @@ private:
     SdlWindow& window;
     X11Wait waiter;
     bool handled = false; // the last look handled events
+    FltkMessageBoxes& boxes;
 };
+
+// For tests of the start: MIRVO2_FIRSTFRAME=1 ends the program once the
+// first frame is on screen, with status 0.
+bool firstframeonly()
+{
+    const char* value = std::getenv("MIRVO2_FIRSTFRAME");
+    return value && std::string(value) == "1";
+}
+
+// A message before the disk could start: on stderr, and in a box that ends
+// the program when dismissed, or at once when SIGINT or SIGTERM comes.
+void startupmessage(FltkMessageBoxes& boxes, const std::string& text)
+{
+    std::fprintf(stderr, "mirvo2: %s\n", text.c_str());
+    if (quitsignal()) return;
+    boxes.setowner(nullptr);
+    boxes.show(text);
+    while (boxes.open() && !quitsignal()) boxes.wait(0.05);
+    boxes.closeall();
+}
 
 } // namespace
 
@@ -161,22 +185,16 @@ int runmirvo2(int argc, char** argv)
     // opening the window: the two run side by side.
     std::future<std::unique_ptr<FreeTypeTextRenderer>> fonts =
         std::async(std::launch::async, [] { return std::make_unique<FreeTypeTextRenderer>(); });
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "mirvo2: no display available: %s\n", SDL_GetError());
-        return 1;
-    }
-    // Without a desktop SDL falls back to drawing nowhere; a disk nobody can
-    // see is no use, unless that driver was asked for by name.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "mirvo2: no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to one)\n");
-        SDL_Quit();
-        return 1;
+    // A disk nobody can see is no use.
+    if (std::string problem; !startvideo(problem)) {
+        std::fprintf(stderr, "mirvo2: %s\n", problem.c_str());
+        return quitsignal() ? 128 + quitsignal() : 1;
     }
     SdlClock clock;
     SdlAudioDevice sound;
     SettingsFile settingsfile;
     QuittableSetupDialog setupdialog;
+    FltkMessageBoxes boxes;
     int status = 0;
     try {
         SdlWindow window("Mirvo ][", framewidth, windowheight);
@@ -188,6 +206,8 @@ int runmirvo2(int argc, char** argv)
         tservices services;
         services.window = &window;
         services.display = &display;
+        services.messagebox = &boxes;
+        boxes.setowner(window.sdlwindow());
         services.clock = &clock;
         services.audio = &sound;
         services.text = text.get();
@@ -201,8 +221,7 @@ int runmirvo2(int argc, char** argv)
             form.FormCreate();
         } catch (const std::exception& e) {
             // Nothing can be shown without the archives: say why and end.
-            std::fprintf(stderr, "mirvo2: %s\n", e.what());
-            if (!quitsignal()) window.showmessage(e.what());
+            startupmessage(boxes, e.what());
             status = 1;
         }
         if (status == 0) {
@@ -213,17 +232,19 @@ int runmirvo2(int argc, char** argv)
                 window.show();
                 form.FormPaint(window.clientrect());
                 form.followpointer();
-                form.startmusic();
-                SdlLoop loop(form, clock, window);
-                runmainloop(loop);
+                if (!firstframeonly()) {
+                    form.startmusic();
+                    SdlLoop loop(form, clock, window, boxes);
+                    runmainloop(loop);
+                }
             }
             form.FormDestroy();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "mirvo2: %s\n", e.what());
-        if (!quitsignal()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirvo ][", e.what(), nullptr);
+        startupmessage(boxes, e.what());
         status = 1;
     }
+    boxes.closeall();
     SDL_Quit();
     return quitsignal() ? 128 + quitsignal() : status;
 }

@@ -77,15 +77,6 @@ Point SdlWindow::framepointer()
     return toframe(inwindow.x, inwindow.y);
 }
 
-// Modal: SDL runs the box's own loop until OK. The text is UTF-8. Before the
-// window is shown (a message during start-up) the box stands alone, centred
-// on the screen rather than on a window nobody sees.
-void SdlWindow::showmessage(const std::string& text)
-{
-    SDL_Window* parent = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) ? window : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Mirvo ][", text.c_str(), parent);
-}
-
 void SdlWindow::lock() { updated.clear(); }
 
 // The frame is copied rectangle by rectangle every tick from the same bitmap:

@@ -40,7 +40,6 @@ public:
     void moveto(Point topleft) override;
     Point pointerposition() override;
     Point framepointer() override;
-    void showmessage(const std::string& text) override;
 
     void lock() override;
     void copy(const Bitmap& bitmap, Rect src, int x, int y) override;

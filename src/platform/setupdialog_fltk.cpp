@@ -8,10 +8,8 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Slider.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
-#include <X11/Xatom.h>
 
-#include <cstdlib>
+#include "platform/fltkdisplay.h"
 
 namespace {
 
@@ -130,23 +128,6 @@ public:
     }
 };
 
-// A dialog window to the window manager: it may be moved and closed, not
-// minimised, maximised or resized (FLTK's own hints for a fixed size still
-// offer minimising). Set as the window is mapped; the managers that honour
-// them also follow later changes.
-void markasdialog(Fl_Window& window)
-{
-    ::Window xid = fl_xid(&window);
-    Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
-    Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&dialog), 1);
-    constexpr long mwmhintsfunctions = 1, mwmfuncmove = 4, mwmfuncclose = 32;
-    long motifhints[5] = {mwmhintsfunctions, mwmfuncmove | mwmfuncclose, 0, 0, 0};
-    Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(motifhints), 5);
-}
 
 // The window with its controls, in their tab order; OK and the labels take no focus.
 struct SetupWindow {
@@ -238,24 +219,12 @@ struct SetupWindow {
     }
 };
 
-// FLTK ends the program when it cannot open the display, so the display is
-// opened here first and handed over.
-bool opendisplay()
-{
-    if (fl_display) return true;
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !name[0]) return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    fl_open_display(display);
-    return true;
-}
 
 } // namespace
 
 bool FltkSetupDialog::showmodal(tsettings& s)
 {
-    if (!opendisplay()) return false;
+    if (!fltkopendisplay()) return false;
     Fl::background(212, 208, 200); // the face colour of dialog buttons
     // Faces with the metrics the control sizes were laid out for; fontconfig
     // picks the nearest where they are missing.
@@ -274,9 +243,7 @@ bool FltkSetupDialog::showmodal(tsettings& s)
         confirmed = dialog.confirmed;
         if (confirmed) dialog.read().okbuttonClick(s);
     }
-    // Let the window's destruction reach the server, then leave the display
-    // to the main window's toolkit.
-    Fl::flush();
-    fl_close_display();
+    // The display is left to the main window's toolkit.
+    fltkclosedisplay();
     return confirmed;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "mirvo2/display.h"
+#include "mirvo2/messagebox.h"
 #include "mirvo2/window.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2share/bitmap.h"
@@ -11,8 +12,9 @@
 // A window without a display: the program draws into `screen`, which is what a
 // window of clientwidth x clientheight would show. Copies are clipped as SDL
 // clips a blit: what falls outside the bitmap or the client area is left out,
-// the rest lands where it would have without clipping.
-class HeadlessWindow : public Window, public WindowSurface {
+// the rest lands where it would have without clipping. Its message boxes are
+// kept as texts and dismissed at once.
+class HeadlessWindow : public Window, public WindowSurface, public MessageBox {
 public:
     HeadlessWindow() : screen(framewidth, frameheight) {}
 
@@ -27,7 +29,8 @@ public:
         auto down = [this](int32_t v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
         return {down(pointer.x - topleft.x), down(pointer.y - topleft.y)};
     }
-    void showmessage(const std::string& text) override { messages.push_back(text); }
+    void show(const std::string& text) override { messages.push_back(text); }
+    bool open() override { return false; }
 
     void lock() override { ++locks; }
     void copy(const Bitmap& bitmap, Rect src, int x, int y) override;

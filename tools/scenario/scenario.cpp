@@ -77,6 +77,7 @@ void Scenario::start()
     tservices services;
     services.window = &window;
     services.display = &display;
+    services.messagebox = &window;
     services.clock = &clock;
     services.audio = &sound;
     services.text = &text;

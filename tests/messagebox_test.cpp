@@ -1,0 +1,87 @@
+// Message boxes are modal to the main window only: the frame ticks and the
+// window's repaint go on while one is open, and input waits until it is
+// dismissed. A box that stays open until the test dismisses it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mainloop.h"
+#include "scenario.h"
+#include "mirvo2share/mirvo2share.h"
+#include "test_data.h"
+
+namespace {
+
+struct FakeMessageBox : MessageBox {
+    void show(const std::string& text) override
+    {
+        texts.push_back(text);
+        shown = true;
+    }
+    bool open() override { return shown; }
+    std::vector<std::string> texts;
+    bool shown = false;
+};
+
+// The main loop on the runner's clock, for a number of ticks.
+struct TickingLoop : FormLoop {
+    TickingLoop(TForm1& form, VirtualClock& clock, int ticks) : FormLoop(form, clock), virtualclock(clock), last(ticks) {}
+    void dispatchwaiting() override {}
+    void waitforevent(uint32_t ms) override { virtualclock.advance(ms); }
+    void tick() override
+    {
+        ++ticks;
+        FormLoop::tick();
+    }
+    bool finished() override { return FormLoop::finished() || ticks == last; }
+    VirtualClock& virtualclock;
+    int last;
+    int ticks = 0;
+};
+
+} // namespace
+
+TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
+{
+    TempFolder data;
+    data.writearchives();
+    Scenario scenario(data.path.string(), data.path.string());
+    scenario.start();
+    while (scenario.form().phase != phasemain) scenario.wait(20);
+    TForm1& form = scenario.form();
+    FakeMessageBox box;
+    form.services.messagebox = &box;
+
+    // Down held, then full screen asked for where the display has no mode for
+    // it: the box opens and the key is let go.
+    form.FormKeyDown(vkdown);
+    form.fullmodeavailable = false;
+    form.fullscreen(true);
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_TRUE(box.open());
+    EXPECT_FALSE(keystate[0]);
+
+    // The ticks and the copies to the window go on; presses, keys and the
+    // wheel do not reach the disk.
+    const uint32_t before = scenario.clock.now();
+    const size_t copies = scenario.window.copies.size();
+    TickingLoop running(form, scenario.clock, 50);
+    runmainloop(running);
+    EXPECT_EQ(running.ticks, 50);
+    EXPECT_GE(scenario.clock.now() - before, 49 * tickinterval);
+    form.FormPaint({0, 0, 640, 480}); // as an expose of the window does
+    EXPECT_GT(scenario.window.copies.size(), copies);
+    form.FormKeyDown(vkescape);
+    form.FormMouseDown(mbright, 100, 100);
+    form.FormMouseUp(mbright, 100, 100);
+    form.FormKeyDown(vkdown);
+    EXPECT_EQ(form.phase, phasemain) << "Escape reached the disk";
+    EXPECT_EQ(form.skin, 0) << "the right press reached the disk";
+    EXPECT_FALSE(keystate[0]);
+
+    // Dismissed: the disk takes input again.
+    box.shown = false;
+    form.FormKeyDown(vkescape);
+    EXPECT_EQ(form.phase, phaseclosingsetup);
+}
