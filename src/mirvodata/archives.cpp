@@ -21,7 +21,8 @@ std::string infull(const std::string& path)
 
 std::string describe(const std::string& folder)
 {
-    return folder.empty() ? "the working directory (" + infull(".") + ")" : folder;
+    std::error_code error;
+    return folder.empty() ? "the working directory (" + std::filesystem::current_path(error).string() + ")" : folder;
 }
 
 // The archive, named in full, in the first folder that has an entry of that
