@@ -6,7 +6,7 @@
 #include <random>
 
 #include "mirvo2/skintable.h"
-#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/archives.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
@@ -49,12 +49,13 @@ void BM_MainScreenTick(benchmark::State& state)
     setupframe(frames);
     tpointer pointer;
     uint32_t now = 100000;
-    settings.lupa = true;
+    pointer.lupa = true;
     tm2controlcollection controls("main", {0, 0, 639, 479});
+    tarchives none; // the pictures are set below
     const Point places[] = {skintable[0].buttons[0].topleft, skintable[0].buttons[1].topleft,
                             skintable[0].buttons[2].topleft, skintable[0].buttons[3].topleft, marychabutton.topleft};
     for (unsigned i = 0; i < 5; ++i) {
-        tm2button* b = controls.add(std::make_unique<tm2button>("b", places[i], "", ""));
+        tm2button* b = controls.add(std::make_unique<tm2button>("b", places[i], "", "", none));
         b->setpictures(noise(46, 40, 10 + i), noise(46, 40, 20 + i));
         b->hover = true;
     }
@@ -74,7 +75,6 @@ void BM_MainScreenTick(benchmark::State& state)
         pointer.eraselens(frame);
         benchmark::DoNotOptimize(window.screen.pixels.data());
     }
-    settings = tsettings{};
 }
 BENCHMARK(BM_MainScreenTick);
 
@@ -84,7 +84,7 @@ void BM_LensFullStrength(benchmark::State& state)
     setupframe(frames);
     tpointer pointer;
     uint32_t now = 100000;
-    settings.lupa = true;
+    pointer.lupa = true;
     pointer.mousex = 320, pointer.mousey = 240;
     for (auto _ : state) {
         now += 20;
@@ -94,7 +94,6 @@ void BM_LensFullStrength(benchmark::State& state)
         frames.dirtylist.dirtycount = 0;
         benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
     }
-    settings = tsettings{};
 }
 BENCHMARK(BM_LensFullStrength);
 

@@ -9,8 +9,7 @@
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "platform/text_freetype.h"
 #include "test_data.h"
 
@@ -25,7 +24,7 @@ std::string repeated(const std::string& paragraph, int times)
 }
 
 // A doc.dat of its own with the documents below, the first skin's frame and
-// the main screen's font; docdata is the program's while the benchmarks run.
+// the main screen's font.
 struct Documents {
     Documents()
     {
@@ -42,7 +41,7 @@ struct Documents {
                          entry("word.txt", std::string(4 << 20, 'w')),
                          entry("returns.txt", std::string(4 << 20, '\r')),
                      }));
-        docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
+        archives.docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
         tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
         if (auto skin = gfx.find(skintable[0].background)) frames.initbuffers(*skin);
         font.size = 8;
@@ -50,6 +49,7 @@ struct Documents {
         font.color = skintable[0].textcolor;
     }
     TempFolder folder;
+    tarchives archives;
     FreeTypeTextRenderer text;
     tframebuffers frames;
     Font font;
@@ -66,7 +66,7 @@ Documents& documents()
 void BM_TickScrollingLongLines(benchmark::State& state)
 {
     Documents& d = documents();
-    tm2textview view("btextview", skintable[0].textview, d.font, "long.txt", true, d.text);
+    tm2textview view("btextview", skintable[0].textview, d.font, "long.txt", true, d.text, d.archives);
     tframe frame = d.frames.frame();
     int32_t step = -2;
     for (auto _ : state) {
@@ -86,7 +86,7 @@ void BM_FirstLoad(benchmark::State& state, const char* name)
     size_t lines = 0;
     for (auto _ : state) {
         // A view of its own each time, so that no line store is kept from before.
-        tm2textview view("btextview", skintable[0].textview, d.font, "", true, d.text);
+        tm2textview view("btextview", skintable[0].textview, d.font, "", true, d.text, d.archives);
         view.loaddoc(name);
         lines = view.lines.size();
         state.PauseTiming(); // dropping the view is not part of the load

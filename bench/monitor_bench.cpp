@@ -4,6 +4,7 @@
 
 #include "mirvo2/skintable.h"
 #include "mirvo2share/mirvo2share.h"
+#include "mirvodata/archives.h"
 #include "mirvo2controls/m2monitor.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "platform/text_freetype.h"
@@ -14,11 +15,13 @@ namespace {
 // text lines (glyphs already cached) and the pattern turning.
 void monitortick(benchmark::State& state, bool rotorzoom)
 {
+    tsettings settings;
     settings.rotorzoom = rotorzoom;
+    tarchives none; // the icon is set below
     FreeTypeTextRenderer text;
     tframebuffers frames;
     const tskinvalues& skin = skintable[0];
-    tm2monitor monitor("bmonitor", skin.monitor, text);
+    tm2monitor monitor("bmonitor", skin.monitor, text, none, settings, Font{});
     monitor.backcolor = skin.backcolor;
     monitor.forecolor = skin.forecolor;
     monitor.textcolor = skin.monitortextcolor;
@@ -33,7 +36,6 @@ void monitortick(benchmark::State& state, bool rotorzoom)
         monitor.paint(frame);
         benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
     }
-    settings = tsettings{};
 }
 
 void BM_MonitorTickRotorZoom(benchmark::State& state) { monitortick(state, true); }

@@ -10,8 +10,7 @@
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "platform/text_freetype.h"
 
 namespace {
@@ -21,7 +20,7 @@ namespace {
 struct Reading {
     Reading()
     {
-        docdata = std::make_unique<tmirvodata>(MIRVO_BUILD_DIR "/doc.dat");
+        archives.docdata = std::make_unique<tmirvodata>(MIRVO_BUILD_DIR "/doc.dat");
         tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
         auto skin = gfx.find(skintable[0].background);
         if (skin) frames.initbuffers(*skin);
@@ -29,9 +28,10 @@ struct Reading {
         font.bold = true;
         font.color = skintable[0].textcolor;
         int32_t size = -1;
-        for (const tmirvodatafile& entry : docdata->entries())
+        for (const tmirvodatafile& entry : archives.docdata->entries())
             if (entry.size > size) size = entry.size, longest = entry.name;
     }
+    tarchives archives;
     FreeTypeTextRenderer text;
     tframebuffers frames;
     Font font;
@@ -47,7 +47,7 @@ Reading& reading()
 void BM_LoadLongestDocument(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2textview view("btextview", skintable[0].textview, r.font, "", true, r.text);
+    tm2textview view("btextview", skintable[0].textview, r.font, "", true, r.text, r.archives);
     for (auto _ : state) {
         view.docname.clear(); // so the same document is taken again
         view.loaddoc(r.longest);
@@ -60,7 +60,7 @@ BENCHMARK(BM_LoadLongestDocument)->Unit(benchmark::kMicrosecond);
 void BM_PaintTextView(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2textview view("btextview", skintable[0].textview, r.font, r.longest, true, r.text);
+    tm2textview view("btextview", skintable[0].textview, r.font, r.longest, true, r.text, r.archives);
     view.scrollby(-100);
     tframe frame = r.frames.frame();
     for (auto _ : state) {
@@ -74,7 +74,7 @@ BENCHMARK(BM_PaintTextView)->Unit(benchmark::kMicrosecond);
 void BM_RoundListRender(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text);
+    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
     round.listview->select(2);
     tframe frame = r.frames.frame();
     for (auto _ : state) {
@@ -89,7 +89,7 @@ BENCHMARK(BM_RoundListRender)->Unit(benchmark::kMicrosecond);
 void BM_RoundListGlow(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text);
+    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
     tframe frame = r.frames.frame();
     round.paint(frame);
     int32_t level = 0;

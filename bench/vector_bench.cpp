@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "mirvo2gfx/closing.h"
-#include "mirvo2share/mirvo2share.h"
 #include "mirvodata/mirvodata.h"
 #include "platform/text_freetype.h"
 #include "vector/ascloader2d.h"
@@ -27,7 +26,7 @@ void BM_drawclosing(benchmark::State& state)
 {
     FreeTypeTextRenderer text;
     tclosing closing;
-    closing.startclosing(diskmesh(), {greets, credits}, text);
+    closing.startclosing(diskmesh(), {closinggreets(), closingcredits()}, text);
     float t = 0;
     for (auto _ : state) {
         closing.drawclosing(255, t, text);

@@ -6,8 +6,7 @@
 
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 
 namespace {
 
@@ -49,9 +48,9 @@ void exercise(tm2control& control, tframe& frame)
 // Each input then paints only its list, into the flat picture, whenever the
 // list changed.
 struct Disks {
-    Disks(const Font& font, TextRenderer& text, tframe& frame)
-        : first("blistview", {484, 130, 611, 257}, font, "", text),
-          second("blistview", {472, 34, 595, 139}, font, "", text)
+    Disks(const Font& font, TextRenderer& text, tarchives& archives, tframe& frame)
+        : first("blistview", {484, 130, 611, 257}, font, "", text, archives),
+          second("blistview", {472, 34, 595, 139}, font, "", text, archives)
     {
         for (tm2roundlistview* d : both) d->paint(frame);
     }
@@ -76,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     odd = !odd;
     const std::string name = odd ? "odd.txt" : "even.txt";
     // The archive from memory, made as the disk's tools make it.
-    docdata = std::make_unique<tmirvodata>(writearchive({{name, std::vector<uint8_t>(data, data + size)}}), "doc.dat");
+    static tarchives archives;
+    archives.docdata = std::make_unique<tmirvodata>(writearchive({{name, std::vector<uint8_t>(data, data + size)}}), "doc.dat");
     static FixedText text;
     // The frame outlives the runs: what one run painted is only a background
     // to the next, and the dirty list starts empty each time.
@@ -84,17 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     frames.dirtylist = {};
     tframe frame = frames.frame();
     static const Font font;
-    tm2textview view("btextview", {40, 92, 413, 323}, font, name, true, text);
+    tm2textview view("btextview", {40, 92, 413, 323}, font, name, true, text, archives);
     exercise(view, frame);
     view.scrollby(-1000000);
     view.rect = {44, 44, 394, 435};
     view.reload();
     exercise(view, frame);
-    tm2listview list("bmusiclist", {500, 310, 596, 376}, font, name, text);
+    tm2listview list("bmusiclist", {500, 310, 596, 376}, font, name, text, archives);
     list.select(int32_t(size % 7));
     list.follow = true;
     exercise(list, frame);
-    static Disks disks(font, text, frame);
+    static Disks disks(font, text, archives, frame);
     for (tm2roundlistview* d : disks.both) {
         d->loaddoc(name);
         // Nothing of the run before may steer this one: no glide, no clock.
@@ -102,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         d->lasttime = -1.0f;
         exercise(*d);
     }
-    docdata.reset();
+    archives.docdata.reset();
     return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "audiofixtures.h"
 #include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2music/mirvo2music.h"
 #include "platform/audio_mixer.h"
 
@@ -35,11 +35,10 @@ protected:
                                              {"bad.xwav", std::vector<uint8_t>(300, 0x55)},
                                              {"slow.xwav", makewave(1, 1, quarter, 10)},
                                              {"empty.xwav", makewave(22050, 2, 0, 0)}}));
-        musdata = std::make_unique<tmirvoindexdata>(archive);
+        archives.musdata = std::make_unique<tmirvoindexdata>(archive);
     }
     void TearDown() override
     {
-        musdata.reset();
         std::filesystem::remove(archive);
     }
 
@@ -47,18 +46,20 @@ protected:
     {
         int64_t offset = 0;
         int32_t size = 0;
-        musdata->findentry(name, offset, size);
+        archives.musicentry(name, offset, size);
         return mixer.musicload(archive, offset, size, AudioDevice::flagloop);
     }
     uint32_t loadsample(MixerDevice& mixer, const std::string& name)
     {
         int64_t offset = 0;
         int32_t size = 0;
-        musdata->findentry(name, offset, size);
+        archives.musicentry(name, offset, size);
         return mixer.sampleload(archive, offset, size, 65535, 0);
     }
 
     std::string archive;
+    tsettings settings;
+    tarchives archives;
 };
 
 std::vector<int16_t> render16(MixerDevice& mixer, int frames)
@@ -78,8 +79,7 @@ int peak(const std::vector<int16_t>& samples)
 TEST_F(MixerTest, PlayerModuleIsAudibleAndStopIsSilence)
 {
     MixerDevice mixer;
-    tmusicplayer player(mixer);
-    settings = tsettings{};
+    tmusicplayer player(mixer, settings, archives);
     player.musicinit();
     player.musicplay("t.xm");
     ASSERT_EQ(player.musicstate(), "t.xm");
@@ -239,8 +239,7 @@ TEST_F(MixerTest, WhatCannotBeLoadedGivesNoHandle)
 TEST_F(MixerTest, BadSamplesLeaveTheMusicPlaying)
 {
     MixerDevice mixer;
-    tmusicplayer player(mixer);
-    settings = tsettings{};
+    tmusicplayer player(mixer, settings, archives);
     player.musicinit();
     player.musicplay("t.xm");
     for (const char* name : {"slow.xwav", "bad.xwav", "empty.xwav", "t.xm"}) EXPECT_NO_THROW(player.sampleplay(name));

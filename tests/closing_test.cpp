@@ -63,7 +63,7 @@ std::string triangles(int count)
 Color grey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
 struct ClosingFixture : ::testing::Test {
-    void start(const std::string& mesh = triangles(3)) { closing.startclosing(bytes(mesh), {greets, credits}, text); }
+    void start(const std::string& mesh = triangles(3)) { closing.startclosing(bytes(mesh), {closinggreets(), closingcredits()}, text); }
     void draw(uint8_t level, float t)
     {
         text.calls.clear();
@@ -104,15 +104,15 @@ TEST_F(ClosingFixture, StripBandsAtFullLevel)
     };
     for (const Case& c : cases) EXPECT_EQ(strip.pixel(c.x, c.y), c.expected) << c.what;
     // At t = 0 both texts wait just outside their bands.
-    EXPECT_EQ(text.find(greets)->x, 240);
-    EXPECT_EQ(text.find(credits)->x, 228 - closing.creditswidth);
+    EXPECT_EQ(text.find(closing.texts.greets)->x, 240);
+    EXPECT_EQ(text.find(closing.texts.credits)->x, 228 - closing.creditswidth);
 }
 
 TEST_F(ClosingFixture, TextsScrollThroughTheirBands)
 {
     start();
-    EXPECT_EQ(closing.greetswidth, 6 * int(greets.size()) + 30);
-    EXPECT_EQ(closing.creditswidth, 6 * int(credits.size()) + 30);
+    EXPECT_EQ(closing.greetswidth, 6 * int(closing.texts.greets.size()) + 30);
+    EXPECT_EQ(closing.creditswidth, 6 * int(closing.texts.credits.size()) + 30);
     closing.greetswidth = 500;
     closing.creditswidth = 300;
     struct Case {
@@ -127,8 +127,8 @@ TEST_F(ClosingFixture, TextsScrollThroughTheirBands)
     };
     for (const Case& c : cases) {
         draw(200, c.t);
-        const auto* g = text.find(greets);
-        const auto* k = text.find(credits);
+        const auto* g = text.find(closing.texts.greets);
+        const auto* k = text.find(closing.texts.credits);
         ASSERT_TRUE(g && k);
         EXPECT_EQ(g->x, c.greetsx) << c.t;
         EXPECT_EQ(g->y, 16);
@@ -220,7 +220,7 @@ TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
     ASSERT_TRUE(mesh);
     BlockText text;
     tclosing closing;
-    closing.startclosing(*mesh, {greets, credits}, text);
+    closing.startclosing(*mesh, {closinggreets(), closingcredits()}, text);
     ASSERT_EQ(closing.endcover->count(), 3);
     for (uint8_t level : {255, 90})
         for (float t : {0.0f, 77.0f, 400.0f}) {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <set>
 
-#include "mirvo2share/mirvo2share.h"
+#include "mirvo2gfx/closing.h"
 #include "mirvodata/mirvodata.h"
 #include "test_data.h"
 
@@ -139,6 +139,8 @@ TEST_F(ContentNames, ListsOfferWhatTheMainScreenSelects)
 
 TEST(ClosingTexts, HaveTheLengthsTheScrollerIsLaidOutFor)
 {
+    const std::string credits = closingcredits();
+    const std::string greets = closinggreets();
     struct Case {
         const char* name;
         const std::string& text;

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2controls/m2alphacontrol.h"
 #include "mirvo2controls/m2button.h"
 #include "mirvo2controls/m2control.h"
@@ -48,11 +47,9 @@ void logpress(void* owner, tm2control* sender)
 // The frame the controls paint into, fresh for every test. Controls made here
 // have no archive to read pictures from.
 struct ControlFrameFixture : ::testing::Test {
-    ControlFrameFixture() { savedgfx = std::move(gfxdata); }
-    ~ControlFrameFixture() override { gfxdata = std::move(savedgfx); }
     std::vector<Rect> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
 
-    std::unique_ptr<tmirvodata> savedgfx;
+    tarchives noarchives; // none open
     tframebuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
     Bitmap& skinbuffer = frames.skinbuffer;
@@ -366,7 +363,7 @@ Bitmap solid(int w, int h, uint8_t value)
 
 struct ButtonTest : ControlFrameFixture {
     // A button at (100, 50) with no pictures from the archive.
-    tm2button button{"b", {100, 50}, "down.jpg", "up.jpg"};
+    tm2button button{"b", {100, 50}, "down.jpg", "up.jpg", noarchives};
 };
 
 } // namespace

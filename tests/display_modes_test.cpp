@@ -48,13 +48,11 @@ struct FakeDisplay : Display {
 struct DisplayFixture : ::testing::Test {
     DisplayFixture()
     {
-        settings = tsettings{};
         services.window = &window;
         services.audio = &sound;
         services.display = &display;
         services.messagebox = &window;
     }
-    ~DisplayFixture() override { settings = tsettings{}; }
     TForm1& form()
     {
         if (!mainform) {
@@ -114,14 +112,14 @@ TEST_F(DisplayFixture, ADesktopAlreadyAt640x480IsOnlyCoveredByTheWindow)
 TEST_F(DisplayFixture, WithoutASuitableModeTheProgramSaysSoAndStaysInItsWindow)
 {
     display.modes = {{32, 800, 600}};
-    settings.fullscreen = true;
+    form().settings.fullscreen = true;
     form().fullscreen(true);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0],
               "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...");
     EXPECT_TRUE(display.changes.empty());
     EXPECT_TRUE(display.places.empty());
-    EXPECT_TRUE(settings.fullscreen) << "the caller's value stands";
+    EXPECT_TRUE(form().settings.fullscreen) << "the caller's value stands";
 }
 
 TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
@@ -141,11 +139,11 @@ TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
     for (const Case& c : cases) {
         window.messages.clear();
         display.result = c.result;
-        settings.fullscreen = true;
+        form().settings.fullscreen = true;
         form().fullscreen(true);
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_EQ(window.messages[0], std::string("System nie pozwala na zmiane trybu graficznego: ") + c.reason);
-        EXPECT_FALSE(settings.fullscreen);
+        EXPECT_FALSE(form().settings.fullscreen);
         EXPECT_TRUE(display.places.empty()) << "the window is left as it was";
     }
 }
@@ -162,8 +160,8 @@ TEST_F(DisplayFixture, LeavingFullScreenLeavesItAndCentresAFullFrameWindow)
         display.leaves = 0;
         display.stayontop.clear();
         display.places.clear();
-        settings.alwaysontop = c.alwaysontop;
-        settings.fullscreen = c.fullscreen;
+        form().settings.alwaysontop = c.alwaysontop;
+        form().settings.fullscreen = c.fullscreen;
         form().fullscreen(false);
         EXPECT_EQ(display.leaves, 1);
         EXPECT_TRUE(display.changes.empty()) << "no mode is set to leave";
@@ -193,7 +191,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
         display.area = {};
         display.modes = {{24, 640, 480}};
         mainform.reset();
-        settings.fullscreen = true;
+        form().settings.fullscreen = true;
         form().fullscreen(true);
         ASSERT_TRUE(display.full) << c.what;
         display.desktop = c.desktop;
@@ -220,7 +218,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     } ordered;
     ordered.modes = {{24, 640, 480}};
     services.display = &ordered;
-    settings.alwaysontop = false;
+    form().settings.alwaysontop = false;
     form().fullscreen(true);
     EXPECT_TRUE(ordered.ontopwhenchanged);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true}));
@@ -229,7 +227,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     ordered.full = false;
     ordered.stayontop.clear();
     ordered.result = displayfailed;
-    settings.fullscreen = true;
+    form().settings.fullscreen = true;
     form().fullscreen(true);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true, false}));
     EXPECT_FALSE(ordered.full);

@@ -368,7 +368,7 @@ TEST_P(RunnerLeavesFullScreen, ForACentredWindowFromTheSetupPanel)
     run("expect fullscreen 1\n");
     toggle(0);
     run("expect fullscreen 0\nexpect window 320 272\nexpect ontop " + ontop + "\n");
-    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FALSE(scenario.form().settings.fullscreen);
     EXPECT_EQ(scenario.window.clientheight, 480);
     // And back: full screen again, on top whatever the setting.
     toggle(0);
@@ -385,7 +385,7 @@ TEST_F(RunnerFullScreen, LeavesFullScreenAfterTheDesktopChangedItsMode)
     scenario.display.desktop = {24, 1920, 1080};
     toggle(0);
     run("expect fullscreen 0\nexpect window 640 300\n");
-    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FALSE(scenario.form().settings.fullscreen);
 }
 
 // The pointer stays where the user left it on the desktop; the disk's own is

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mirvo2share/mirvo2share.h"
 #include "mirvo2gfx/lens.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 
@@ -22,7 +21,7 @@ struct LensTest : ::testing::Test {
             }
         before = backbuffer;
         lenstick = now;
-        settings.lupa = true;
+        pointer.lupa = true;
         // An 8 x 6 pointer: white with a fuchsia (left out) first column.
         cursorimage = Bitmap(8, 6);
         for (int y = 0; y < 6; ++y)
@@ -34,7 +33,6 @@ struct LensTest : ::testing::Test {
         cursorimage.transparentcolor = {255, 0, 255};
         cursorsave = Bitmap(8, 6);
     }
-    ~LensTest() override { settings = tsettings{}; }
 
     // One main-screen tick's worth of drawing, ms after the previous one.
     void drawafter(uint32_t ms, bool invert = false)
@@ -86,7 +84,7 @@ TEST_F(LensTest, TheLevelMovesByElapsedTicksOverFourAndOnlyAfterTenMilliseconds)
         {false, 255, 4000000000u, 0, true},
     };
     for (const Case& c : cases) {
-        settings.lupa = c.lupa;
+        pointer.lupa = c.lupa;
         lenslevel = c.level;
         const uint32_t start = lenstick = now;
         drawafter(c.ms);
@@ -145,7 +143,7 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
 
 TEST_F(LensTest, BelowFullStrengthTheLensFadesOverTheFrame)
 {
-    settings.lupa = false;
+    pointer.lupa = false;
     lenslevel = 133; // 128 after 20 ms
     mousex = 200, mousey = 200;
     drawafter(20);
@@ -190,7 +188,7 @@ TEST_F(LensTest, TheCursorPictureIsDrawnOnlyWhileNoLensIsOnOrFading)
     } cases[] = {{false, 0, true}, {true, 0, false}, {false, 1, false}};
     mousex = 100, mousey = 100;
     for (const Case& c : cases) {
-        settings.lupa = c.lupa;
+        pointer.lupa = c.lupa;
         lenslevel = c.level;
         dirtylist.dirtycount = 0;
         drawcursor();
@@ -203,7 +201,7 @@ TEST_F(LensTest, TheCursorPictureIsDrawnOnlyWhileNoLensIsOnOrFading)
 
 TEST_F(LensTest, TheCursorLeavesOutFuchsiaIsClippedAndErasesExactly)
 {
-    settings.lupa = false;
+    pointer.lupa = false;
     for (Point m : {Point{100, 100}, Point{636, 477}, Point{-3, -2}, Point{700, 10}}) {
         mousex = m.x, mousey = m.y;
         dirtylist.dirtycount = 0;

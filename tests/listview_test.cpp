@@ -36,7 +36,7 @@ struct ListTest : ::testing::Test {
     }
     DocArchive doc;
     FakeText text;
-    tm2listview list{"l", {100, 200, 299, 259}, testfont(), "ten.txt", text};
+    tm2listview list{"l", {100, 200, 299, 259}, testfont(), "ten.txt", text, doc.archives};
 };
 
 } // namespace
@@ -95,14 +95,14 @@ TEST_F(ListTest, SelectClampsAndRefusesEntriesWithoutAFile)
         EXPECT_EQ(list.selected, c.expected) << c.from << " -> " << c.index;
         EXPECT_EQ(list.redraw, c.redraw) << c.from << " -> " << c.index;
     }
-    tm2listview l("l", {0, 0, 99, 99}, testfont(), "long.txt", text);
+    tm2listview l("l", {0, 0, 99, 99}, testfont(), "long.txt", text, doc.archives);
     l.select(1000);
     EXPECT_EQ(l.selected, 29);
     l.select(-5);
     EXPECT_EQ(l.selected, 0);
 
     DocArchive empty({docentry("empty.txt", "")});
-    tm2listview none("l", {0, 0, 99, 99}, testfont(), "empty.txt", text);
+    tm2listview none("l", {0, 0, 99, 99}, testfont(), "empty.txt", text, empty.archives);
     none.select(3);
     none.select(-1);
     EXPECT_EQ(none.selected, 0);
@@ -137,7 +137,7 @@ TEST_F(ListTest, APressSelectsTheLineUnderThePointerButNotOnTheBar)
 TEST_F(ListTest, FollowGlidesHalfTheRemainingDistanceATickUntilTheSelectionIsInSight)
 {
     // 30 lines of 12 in a view of 60.
-    tm2listview l("l", {0, 0, 99, 59}, testfont(), "long.txt", text);
+    tm2listview l("l", {0, 0, 99, 59}, testfont(), "long.txt", text, doc.archives);
     auto glide = [&](int ticks) {
         std::vector<int32_t> steps;
         float t = 1.0f;
@@ -226,24 +226,24 @@ TEST_F(ListTest, OddDocumentsLoadWithoutHarm)
         {"missing.txt", {"File [missing.txt] doesn't exist in [DOC.DAT]!"}, 0},
     };
     for (const Case& c : cases) {
-        tm2listview l("l", {0, 0, 99, 99}, testfont(), c.name, text);
+        tm2listview l("l", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
         EXPECT_EQ(l.lines, c.lines) << c.name;
         EXPECT_EQ(l.items.size(), l.lines.size()) << c.name;
         l.select(1);
         EXPECT_EQ(l.selected, c.selectable) << c.name;
         l.paint(frame);
-        tm2booleanlistview b("b", {0, 0, 99, 99}, testfont(), c.name, text);
+        tm2booleanlistview b("b", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
         EXPECT_EQ(b.states.size(), b.lines.size()) << c.name;
         b.mousedown(5, 5, mbleft);
         b.paint(frame);
     }
-    tm2listview huge("l", {0, 0, 99, 99}, testfont(), "huge.txt", text);
+    tm2listview huge("l", {0, 0, 99, 99}, testfont(), "huge.txt", text, odd.archives);
     EXPECT_EQ(huge.items[0].filename, megabyte);
 }
 
 TEST_F(ListTest, APressOnASwitchFlipsItsMarkBetweenBlackAndRed)
 {
-    tm2booleanlistview sw("bsetupview", {100, 200, 299, 259}, testfont(), "switches.txt", text);
+    tm2booleanlistview sw("bsetupview", {100, 200, 299, 259}, testfont(), "switches.txt", text, doc.archives);
     EXPECT_EQ(sw.lines, (Lines{"Full screen", "Always on top", "Fade"}));
     ASSERT_EQ(sw.states, (std::vector<uint8_t>{0, 0, 0}));
     tframebuffers frames;
@@ -277,7 +277,7 @@ TEST_F(ListTest, APressOnASwitchFlipsItsMarkBetweenBlackAndRed)
 
 TEST_F(ListTest, APressOnTheBarOfASwitchListScrollsWithoutFlipping)
 {
-    tm2booleanlistview sw("b", {100, 200, 299, 259}, testfont(), "long.txt", text);
+    tm2booleanlistview sw("b", {100, 200, 299, 259}, testfont(), "long.txt", text, doc.archives);
     ASSERT_TRUE(sw.hasbar);
     EXPECT_TRUE(sw.mousedown(295, 250, mbleft));
     EXPECT_TRUE(sw.dragthumb);

@@ -11,7 +11,7 @@
 
 #include "mirvo2/skintable.h"
 #include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2controls/m2monitor.h"
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/picture.h"
@@ -88,22 +88,17 @@ bool border(int x, int y) { return x == 0 || y == 0 || x == 31 || y == 31; }
 uint8_t diagonalindex(int x, int y) { return diagonal(x, y) ? uint8_t(1 + x) : 0; }
 uint8_t borderindex(int x, int y) { return border(x, y) ? 200 : 0; }
 
-// A fresh frame and the archive of the test in gfxdata; the one of the program
-// comes back afterwards.
+// A fresh frame, the settings, the font and the archive of the test.
 struct MonitorTest : ::testing::Test {
-    MonitorTest() { savedgfx = std::move(gfxdata); }
-    ~MonitorTest() override
-    {
-        gfxdata = std::move(savedgfx);
-        settings = tsettings{};
-    }
     void usearchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("gfx.dat", writearchive(entries));
-        gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
+        archives.gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
     }
 
-    std::unique_ptr<tmirvodata> savedgfx;
+    tsettings settings;
+    Font sharedfont;
+    tarchives archives;
     TempFolder folder;
     tframebuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
@@ -120,7 +115,7 @@ void countoutit(void* owner, tm2control*) { ++*static_cast<int*>(owner); }
 TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHalvesToEven)
 {
     // Width 112: a x (W + 41) and a x (W + 5) land on halves at a = 0.5.
-    tm2monitor m("bmonitor", {10, 20, 122, 113}, text);
+    tm2monitor m("bmonitor", {10, 20, 122, 113}, text, archives, settings, sharedfont);
     m.backcolor = {100, 0, 7};
     m.forecolor = {0, 37, 200};
     struct Case {
@@ -157,7 +152,7 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
 
 TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text);
+    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     for (uint8_t state : {0, 1, 2, 3, 4, 9}) {
         m.state = state;
         m.update(0.0f);
@@ -177,7 +172,7 @@ TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 
 TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text);
+    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     int outits = 0;
     m.onoutit = countoutit;
     m.outitowner = &outits;
@@ -202,7 +197,7 @@ TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
 
 TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text);
+    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     struct Raised {
         int count = 0;
         tm2control* sender = nullptr;
@@ -245,7 +240,7 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
 
 TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text);
+    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     int outits = 0;
     m.onoutit = countoutit;
     m.outitowner = &outits;
@@ -316,7 +311,7 @@ TEST_F(MonitorTest, ThePatternMatchesTheTexelRuleAtEveryPixel)
         int32_t angle, zoom;
     } turns[] = {{0, 197}, {100, 5}, {300, 389}, {700, 250}, {1500, 77}, {2048 + 333, 389}};
     for (const Rect& place : places) {
-        tm2monitor m("bmonitor", place, text);
+        tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
         for (int i = 0; i < 1024; ++i) m.iconmask[size_t(i)] = (i * 7 + i / 32 * 3) % 5 == 0; // no symmetry
         m.backcolor = {10, 20, 30};
         m.drawcolor = {200, 150, 100};
@@ -346,7 +341,7 @@ TEST_F(MonitorTest, WithoutThePatternTheBackgroundIsFlatOverTheSameArea)
 {
     settings.rotorzoom = false;
     const Rect place = skintable[1].monitor;
-    tm2monitor m("bmonitor", place, text);
+    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
     m.backcolor = skintable[1].backcolor;
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
     m.paint(frame);
@@ -360,7 +355,7 @@ TEST_F(MonitorTest, WithoutThePatternTheBackgroundIsFlatOverTheSameArea)
 TEST_F(MonitorTest, TextLinesAreBoldThenBoldItalicInTheTextColourClippedToThePanel)
 {
     const Rect place = skintable[0].monitor;
-    tm2monitor m("bmonitor", place, text);
+    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
     text.calls.clear(); // the fallback icon's words
     m.curitem = {"second line", "First", "f.txt"};
     m.textcolor = {1, 2, 3};
@@ -394,7 +389,7 @@ TEST_F(MonitorTest, TheIconIsDrawnInTheTextColourOnlyInsideThePanel)
     settings.rotorzoom = false;
     const Rect place = skintable[0].monitor;
     const int32_t w = place.right - place.left, h = place.bottom - place.top;
-    tm2monitor m("bmonitor", place, text);
+    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
     m.iconmask = maskof(32, 32, border);
     m.backcolor = {0, 0, 0};
     m.textcolor = {200, 100, 50};
@@ -446,7 +441,7 @@ TEST_F(MonitorTest, IconsComeFromTheEntryThenVktIcoThenTheDrawnWords)
     };
     for (const Case& c : cases) {
         usearchive(c.archive);
-        tm2monitor m("bmonitor", skintable[0].monitor, text);
+        tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
         m.nextitem = {"", c.info2, ""};
         m.setstate(tm2monitor::load, tm2monitor::on);
         m.update(1.0f);
@@ -457,7 +452,7 @@ TEST_F(MonitorTest, IconsComeFromTheEntryThenVktIcoThenTheDrawnWords)
 TEST_F(MonitorTest, WithNeitherPictureTheWordsNotFoundBecomeTheIcon)
 {
     usearchive({{"nullico.bmp", palettedbmp(32, 32, borderindex)}});
-    tm2monitor recorded("bmonitor", skintable[0].monitor, text);
+    tm2monitor recorded("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     EXPECT_TRUE(text.calls.empty()); // "nullico.bmp" was there
     recorded.loadicon("noneico.bmp");
     ASSERT_EQ(text.calls.size(), 2u);
@@ -468,8 +463,8 @@ TEST_F(MonitorTest, WithNeitherPictureTheWordsNotFoundBecomeTheIcon)
     EXPECT_EQ(text.calls[0].font.size, 6);
 
     // Drawn for real, both words leave cells set in their own half.
-    gfxdata.reset();
-    tm2monitor m("bmonitor", skintable[0].monitor, freetype());
+    archives.gfxdata.reset();
+    tm2monitor m("bmonitor", skintable[0].monitor, freetype(), archives, settings, sharedfont);
     int upper = 0, lower = 0;
     for (int i = 0; i < 1024; ++i) (i < 512 ? upper : lower) += m.iconmask[size_t(i)];
     EXPECT_GT(upper, 10);

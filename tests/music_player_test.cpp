@@ -7,7 +7,7 @@
 
 #include "audiofixtures.h"
 #include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2music/audiodevice.h"
 #include "mirvo2music/mirvo2music.h"
 
@@ -17,6 +17,8 @@ namespace {
 // entry their offset and length point at, so wrong ranges show up.
 class RecordingDevice : public AudioDevice {
 public:
+    explicit RecordingDevice(const tarchives& archives) : archives(archives) {}
+
     std::vector<std::string> calls;
     bool initworks = true;
     bool rejectloads = false;
@@ -57,16 +59,18 @@ public:
 
 private:
     void record(std::string call) { calls.push_back(std::move(call)); }
-    static std::string entry(const std::string& file, int64_t offset, int32_t length)
+    std::string entry(const std::string& file, int64_t offset, int32_t length) const
     {
-        if (file != musdata->filename()) return "wrong file " + file;
-        for (const tmirvodatafile& e : musdata->entries()) {
+        if (file != archives.musicfile()) return "wrong file " + file;
+        for (const tmirvodatafile& e : archives.musdata->entries()) {
             int64_t at = 0;
             int32_t size = 0;
-            if (musdata->findentry(e.name, at, size) && at == offset && size == length) return e.name;
+            if (archives.musicentry(e.name, at, size) && at == offset && size == length) return e.name;
         }
         return "wrong range";
     }
+
+    const tarchives& archives;
 };
 
 // One step of a case: "init", "done", "play NAME", "volume N", "sample NAME".
@@ -163,18 +167,18 @@ protected:
         std::vector<ArchiveEntry> entries = {
             {"blip.xwav", {1, 2, 3}}, {"dupa2.xm", {4, 5, 6, 7}}, {"e.xm", {8, 9}}, {"m2g.xwav", {10, 11, 12, 13, 14}}};
         archive = audiofixtures::writescratch("player-mus.dat", writearchive(entries));
-        musdata = std::make_unique<tmirvoindexdata>(archive);
-        settings = tsettings{};
+        archives.musdata = std::make_unique<tmirvoindexdata>(archive);
     }
     void TearDown() override
     {
         player.musicdone();
-        musdata.reset();
         std::filesystem::remove(archive);
     }
 
-    RecordingDevice device;
-    tmusicplayer player{device};
+    tsettings settings;
+    tarchives archives;
+    RecordingDevice device{archives};
+    tmusicplayer player{device, settings, archives};
     std::string archive;
 };
 
@@ -198,10 +202,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](
 
 TEST(MusicPlayerWithoutArchive, ModulesAndSamplesAreMissing)
 {
-    RecordingDevice device;
-    tmusicplayer player(device);
-    settings = tsettings{};
-    musdata.reset();
+    const tsettings settings;
+    const tarchives none;
+    RecordingDevice device(none);
+    tmusicplayer player(device, settings, none);
     player.musicinit();
     player.musicplay("e.xm");
     player.sampleplay("m2g.xwav");

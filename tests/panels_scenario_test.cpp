@@ -93,7 +93,7 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
 
     // A press on the lens line switches the lens on at once.
     click({r.left + 20, r.top + 3 * lh + lh / 2});
-    EXPECT_TRUE(settings.lupa);
+    EXPECT_TRUE(scenario.form().settings.lupa);
     // The setup button closes the panel; the monitor comes on again.
     click(button(0));
     EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
@@ -152,12 +152,30 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     const int full = loudness();
     ASSERT_GT(full, 500);
     const Rect r = slider->rect;
+    const tsettings& settings = scenario.form().settings;
     click({r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2});
     EXPECT_LT(settings.volume, 40);
     EXPECT_GT(settings.volume, 10);
     EXPECT_EQ(scenario.sound.getvolume(), settings.volume);
     loudness();
     EXPECT_LT(loudness(), full * 6 / 10);
+
+    // With nothing playing the setting still follows; the output hears of it
+    // when the next module starts.
+    auto* list = find<tm2listview>("bmusiclist");
+    ASSERT_NE(list, nullptr);
+    const int32_t stop = int32_t(list->items.size()) - 1;
+    ASSERT_EQ(list->items[size_t(stop)].filename, "@stop");
+    list->select(stop);
+    list->onpress(list->pressowner, list);
+    const int32_t quiet = settings.volume;
+    click({r.left, (r.top + r.bottom) / 2});
+    EXPECT_EQ(settings.volume, 0);
+    EXPECT_EQ(scenario.sound.getvolume(), quiet);
+    list->select(1);
+    list->onpress(list->pressowner, list);
+    ASSERT_EQ(scenario.form().music.musicstate(), list->items[1].filename);
+    EXPECT_EQ(scenario.sound.getvolume(), 0);
 }
 
 TEST_F(PanelFixture, WithoutRotorZoomTheIdleMonitorIsStillBetweenTicks)

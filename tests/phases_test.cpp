@@ -95,10 +95,10 @@ TEST_F(PhaseFixture, HeldKeysAreRecordedUntilReleased)
 {
     ASSERT_EQ(run("keydown down\nkeydown left\nkeydown pageup\nkeydown 65\n"), Scenario::passed) << errors.str();
     const bool held[13] = {true, false, false, false, true};
-    EXPECT_TRUE(std::equal(held, held + 13, keystate));
+    EXPECT_TRUE(std::equal(held, held + 13, scenario.form().keystate));
     ASSERT_EQ(run("keyup pageup\nkeyup down\nkeydown right\nkeydown up\n"), Scenario::passed) << errors.str();
     const bool after[13] = {false, true, false, false, false, true};
-    EXPECT_TRUE(std::equal(after, after + 13, keystate));
+    EXPECT_TRUE(std::equal(after, after + 13, scenario.form().keystate));
 }
 
 TEST(ScenarioRunner, ReportsUnreadableLinesAndFailedExpectations)

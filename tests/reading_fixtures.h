@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "mirvo2gfx/font.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "test_data.h"
 
 // Every byte is 4 pixels wide except 0x81 (a hole of the code page: 0 wide);
@@ -47,22 +46,18 @@ inline ArchiveEntry docentry(const std::string& name, const std::string& text)
     return {name, std::vector<uint8_t>(text.begin(), text.end())};
 }
 
-// Installs a doc.dat as the shared docdata for the fixture's life: one made
-// of the given entries, or the disk's own from the build folder.
+// Archives with a doc.dat only, for the controls to read from: one made of
+// the given entries, or the disk's own from the build folder.
 struct DocArchive {
-    explicit DocArchive(const std::vector<ArchiveEntry>& entries) : saved(std::move(docdata))
+    explicit DocArchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("doc.dat", writearchive(entries));
-        docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
+        archives.docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
     }
-    explicit DocArchive(const std::string& path) : saved(std::move(docdata))
-    {
-        docdata = std::make_unique<tmirvodata>(path);
-    }
-    ~DocArchive() { docdata = std::move(saved); }
+    explicit DocArchive(const std::string& path) { archives.docdata = std::make_unique<tmirvodata>(path); }
 
     TempFolder folder;
-    std::unique_ptr<tmirvodata> saved;
+    tarchives archives;
 };
 
 inline Font testfont(Color color = {154, 163, 229})

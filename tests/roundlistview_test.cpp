@@ -28,7 +28,7 @@ struct RoundListTest : ::testing::Test {
     DocArchive doc;
     FakeText text;
     // The first skin's place: 128 x 128.
-    tm2roundlistview round{"blistview", {484, 130, 611, 257}, testfont(), "thirty.txt", text};
+    tm2roundlistview round{"blistview", {484, 130, 611, 257}, testfont(), "thirty.txt", text, doc.archives};
 };
 
 struct LensSize {
@@ -119,7 +119,7 @@ TEST_F(RoundListTest, TheDiskTouchesTheMiddleOfEachEdgeLeavesTheCornersAndHasNoH
 TEST_F(RoundListTest, BuildLensCentresTheLinesForTheWidthItIsGiven)
 {
     // Two spaces are 8 fake pixels: one leading space for every 8 left over.
-    tm2roundlistview c("c", {0, 0, 127, 127}, testfont(), "centre.txt", text);
+    tm2roundlistview c("c", {0, 0, 127, 127}, testfont(), "centre.txt", text, doc.archives);
     const std::vector<std::string>& lines = c.listview->lines;
     EXPECT_EQ(lines[0], std::string(14, ' ') + "abc"); // its own spaces replaced
     EXPECT_EQ(lines[1], std::string(16, ' '));
@@ -173,7 +173,7 @@ TEST_F(RoundListTest, BuildLensMovesAndResizesEverythingAndKeepsTheListsScrollIn
 
     // The bar follows the height the list has now, not the empty one it was
     // made with.
-    tm2roundlistview few("few", {484, 130, 611, 257}, testfont(), "three.txt", text);
+    tm2roundlistview few("few", {484, 130, 611, 257}, testfont(), "three.txt", text, doc.archives);
     EXPECT_FALSE(few.listview->hasbar);
     EXPECT_TRUE(round.listview->hasbar);
     EXPECT_FALSE(round.listview->eraseback);
@@ -184,7 +184,7 @@ TEST_F(RoundListTest, APressOnTheDiskSelectsTheLineDrawnThereAndTheCornersHoldNo
     int presses = 0, clicks = 0;
     tm2controlcollection main("main", {0, 0, 639, 479});
     tm2roundlistview* r = main.add(std::make_unique<tm2roundlistview>("blistview", round.rect, testfont(),
-                                                                      "thirty.txt", text));
+                                                                      "thirty.txt", text, doc.archives));
     r->onpress = [](void* n, tm2control*) { ++*static_cast<int*>(n); };
     r->pressowner = &presses;
     r->onclick = [](void* n, tm2control*) { ++*static_cast<int*>(n); };
@@ -260,7 +260,7 @@ TEST_F(RoundListTest, UpdateGlowsAndGlidesTheList)
 // the text colour covers columns 0..3 and rows 0..10; the rest is selcolor.
 TEST_F(RoundListTest, TheFlatPictureIsSoftenedInPlaceFromTheLeftAndAbove)
 {
-    tm2roundlistview r("r", {0, 0, 4, 11}, testfont({200, 100, 0}), "one.txt", text);
+    tm2roundlistview r("r", {0, 0, 4, 11}, testfont({200, 100, 0}), "one.txt", text, doc.archives);
     r.listview->selcolor = {40, 80, 120};
     ASSERT_FALSE(r.listview->hasbar);
     tframebuffers frames;
@@ -326,7 +326,7 @@ TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)
     tframebuffers frames;
     tframe frame = frames.frame();
     for (const char* name : {"huge.txt", "empty.txt", "missing.txt"}) {
-        tm2roundlistview r("r", {484, 130, 611, 257}, testfont(), name, text);
+        tm2roundlistview r("r", {484, 130, 611, 257}, testfont(), name, text, odd.archives);
         r.paint(frame);
         r.mousedown(548, 194, mbleft);
         r.mousemove(548, 150);
@@ -334,7 +334,7 @@ TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)
         r.update(1.0f);
         EXPECT_EQ(r.listview->items.size(), r.listview->lines.size()) << name;
     }
-    tm2roundlistview missing("r", {484, 130, 611, 257}, testfont(), "missing.txt", text);
+    tm2roundlistview missing("r", {484, 130, 611, 257}, testfont(), "missing.txt", text, odd.archives);
     EXPECT_NE(missing.listview->lines[0].find("File [missing.txt] doesn't exist in [DOC.DAT]!"), std::string::npos);
 }
 
@@ -383,14 +383,14 @@ TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
             frames.initbuffers(*picture);
             tframe frame = frames.frame();
 
-            tm2textview view("btextview", skin.textview, font, shot ? "help.txt" : "slownik.txt", true, text);
+            tm2textview view("btextview", skin.textview, font, shot ? "help.txt" : "slownik.txt", true, text, doc.archives);
             view.thumbcolor = skin.thumbcolor;
             view.bartop = skin.bartop;
             view.barbottom = skin.barbottom;
             view.scrollby(shot ? 0 : -40);
             view.paint(frame);
 
-            tm2roundlistview round("blistview", skin.listview, font, "lista2.txt", text);
+            tm2roundlistview round("blistview", skin.listview, font, "lista2.txt", text, doc.archives);
             round.listview->thumbcolor = round.listview->selcolor = view.thumbcolor;
             round.listview->bartop = view.bartop;
             round.listview->barbottom = view.barbottom;
@@ -401,12 +401,12 @@ TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
             const Rect m = skin.monitor;
             if (shot == 0) {
                 panelfont.size = 10;
-                tm2booleanlistview setup("bsetupview", m, panelfont, "setup.txt", text);
+                tm2booleanlistview setup("bsetupview", m, panelfont, "setup.txt", text, doc.archives);
                 setup.states = {1, 0, 1, 0, 1};
                 setup.paint(frame);
             } else {
                 tm2listview music("bmusiclist", {m.left + 6, m.top + 27, m.right - 8, m.bottom}, panelfont, "music.txt",
-                                  text);
+                                  text, doc.archives);
                 music.select(2);
                 music.paint(frame);
             }

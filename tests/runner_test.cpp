@@ -83,19 +83,19 @@ TEST(ScenarioRunner, SetTakesValuesAsTheSettingsFileReadsThem)
     };
     for (const Case& c : cases) {
         Scenario scenario(data.path.string(), data.path.string());
-        settings.volume = 70;
+        scenario.settings().volume = 70;
         std::istringstream in(c.line);
         std::ostringstream err;
         EXPECT_EQ(scenario.run(in, err), c.status) << c.line;
-        EXPECT_EQ(settings.*c.field, c.value) << c.line;
+        EXPECT_EQ(scenario.settings().*c.field, c.value) << c.line;
         EXPECT_NE(err.str().find(c.note), std::string::npos) << c.line << ": " << err.str();
     }
     Scenario scenario(data.path.string(), data.path.string());
     std::istringstream in("set Run setup 0\nset Lupa 7\n");
     std::ostringstream err;
     EXPECT_EQ(scenario.run(in, err), Scenario::passed) << err.str();
-    EXPECT_FALSE(settings.runsetup);
-    EXPECT_TRUE(settings.lupa);
+    EXPECT_FALSE(scenario.settings().runsetup);
+    EXPECT_TRUE(scenario.settings().lupa);
     EXPECT_EQ(err.str(), "");
 }
 

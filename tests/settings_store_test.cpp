@@ -67,17 +67,18 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = folder / "VKT" / "Mirvo2.conf";
-        settings = tsettings{};
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // loadreg through a main window over the file, with the given arguments.
+    // loadreg through a main window over the file, with the given arguments,
+    // whose settings were `before` until then.
     tsettings load(std::vector<std::string> args = {})
     {
         SettingsFile file(path.string());
         TForm1 form(services(file, args));
+        form.settings = before;
         form.loadreg();
-        return settings;
+        return form.settings;
     }
     tservices services(SettingsFile& file, std::vector<std::string> args)
     {
@@ -95,6 +96,7 @@ protected:
     }
 
     fs::path folder, path;
+    tsettings before;
     FakeDialog dialog;
     MixerDevice sound;
 };
@@ -144,7 +146,7 @@ TEST_F(SettingsStore, ReadingRules)
     };
     for (const ReadCase& c : cases) {
         store(c.stored);
-        settings.volume = 77, settings.lupa = true; // nothing of before may stay
+        before.volume = 77, before.lupa = true; // nothing of before may stay
         tsettings expected;
         c.expect(expected);
         testing::internal::CaptureStderr();
@@ -217,14 +219,13 @@ TEST_F(SettingsStore, RoundTripOfAllElevenValues)
     {
         SettingsFile file(path.string());
         TForm1 form(services(file, {}));
-        settings = changed;
+        form.settings = changed;
         form.savereg();
         EXPECT_EQ(file.problem, "");
     }
     EXPECT_EQ(slurp(path), "[SOFTWARE\\VKT\\Mirvo2]\n"
                            "Run setup=0\nFull Screen=0\nAlways on top=0\nFade=0\nLupa=1\nRotor-zoom=0\n"
                            "Nosound=1\nVolume=0\nFreq=11025\nStereo=0\nb16bit=0\nWindow scale=3\n");
-    settings = tsettings{};
     EXPECT_TRUE(samesettings(load(), changed));
     EXPECT_EQ(dialog.shown, 0);
 }
@@ -235,7 +236,7 @@ TEST_F(SettingsStore, SaveKeepsOtherValuesAndLeavesNoTemporaryFile)
     SettingsFile file(path.string());
     TForm1 form(services(file, {}));
     form.loadreg();
-    settings.volume = 64;
+    form.settings.volume = 64;
     form.savereg();
     std::string text = slurp(path);
     EXPECT_NE(text.find("Skin=1\n"), std::string::npos);
@@ -528,7 +529,7 @@ TEST_F(SettingsStore, SaveLeavesFilesNotItsOwnAlone)
         {
             TForm1 form(services(file, {}));
             form.loadreg();
-            settings.volume = 77;
+            form.settings.volume = 77;
             form.savereg();
             form.savereg(); // the program may save twice on its way out
         }
@@ -561,7 +562,7 @@ TEST_F(SettingsStore, SaveWritesThroughALinkToTheUsersOwnFile)
     SettingsFile file(path.string());
     TForm1 form(services(file, {}));
     form.loadreg();
-    settings.volume = 77;
+    form.settings.volume = 77;
     testing::internal::CaptureStderr();
     form.savereg();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -669,9 +670,8 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
     TForm1 form(services(file, {}));
     form.loadreg();
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_EQ(settings.volume, 42);
+    EXPECT_EQ(form.settings.volume, 42);
     form.savereg();
-    settings = tsettings{};
     dialog.pressok = false;
     dialog.shown = 0;
     tsettings read = load();
@@ -682,15 +682,14 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
 
 TEST(SettingsWithoutStore, KeepTheHostsSettingsAndSkipTheDialog)
 {
-    settings = tsettings{};
-    settings.volume = 33;
     MixerDevice sound;
     tservices services;
     services.audio = &sound;
     TForm1 form(services);
+    form.settings.volume = 33;
     form.loadreg(); // runsetup is on, but there is no dialog to show
     form.savereg();
-    EXPECT_EQ(settings.volume, 33);
+    EXPECT_EQ(form.settings.volume, 33);
 }
 
 } // namespace

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "mirvo2/skintable.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2controls/m2layer.h"
 #include "mirvo2controls/m2slider.h"
 #include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2music/mirvo2music.h"
-#include "platform/audio_mixer.h"
 #include "test_data.h"
 
 namespace {
@@ -39,7 +36,6 @@ Rect volumeplace()
 }
 
 struct SliderTest : ::testing::Test {
-    ~SliderTest() override { settings = tsettings{}; }
     tframebuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
     tframe frame = frames.frame();
@@ -124,37 +120,28 @@ TEST(Slider, DraggingFollowsColumnsStrictlyBetweenTheEdgesAtAnyHeight)
 
 // ---- the volume ----
 
-TEST(VolumeSlider, EveryChangeSetsTheStoredVolumeAndThePlayingMusicsAtOnce)
+TEST(VolumeSlider, EveryChangeIsReportedAtOnce)
 {
-    MixerDevice device; // no sound: it only keeps the master volume
-    ASSERT_TRUE(device.init(AudioDevice::nosounddevice, 44100, 0));
-    tmusicplayer music(device);
-    music.playing = "kosmos.xm"; // a module plays: the volume reaches the device
-    settings.volume = 50;
-    device.setvolume(42);        // a mark: the slider has not set it
-    TVolumeSlider v("bvolume", {500, 10, 596, 20}, 0, 100, settings.volume, music);
+    // The main window makes each reported value the stored volume and the
+    // music's (the music panel's tests hear it).
+    TVolumeSlider v("bvolume", {500, 10, 596, 20}, 0, 100, 50);
+    std::vector<int32_t> heard;
+    v.onchange = [&heard, &v](tm2control* sender) {
+        EXPECT_EQ(sender, &v);
+        heard.push_back(v.position);
+    };
 
     EXPECT_TRUE(v.mousedown(548, 15, mbleft)); // the value it has: nothing to tell
-    EXPECT_EQ(device.getvolume(), 42);
+    EXPECT_TRUE(heard.empty());
     v.mouseup(548, 15, mbleft);
 
     EXPECT_TRUE(v.mousedown(596, 15, mbleft)); // no movement needed
-    EXPECT_EQ(settings.volume, 100);
-    EXPECT_EQ(device.getvolume(), 100);
-
+    EXPECT_EQ(heard, (std::vector<int32_t>{100}));
     v.mousemove(524, 200);
-    EXPECT_EQ(settings.volume, 25);
-    EXPECT_EQ(device.getvolume(), 25);
+    EXPECT_EQ(heard, (std::vector<int32_t>{100, 25}));
     v.mouseup(400, 15, mbleft);
-    EXPECT_EQ(settings.volume, 25);
-
-    // With nothing playing the setting still follows; the device hears of it
-    // when the next module starts.
-    music.playing = "@stop";
     v.mousedown(500, 15, mbleft);
-    EXPECT_EQ(settings.volume, 0);
-    EXPECT_EQ(device.getvolume(), 25);
-    settings = tsettings{};
+    EXPECT_EQ(heard, (std::vector<int32_t>{100, 25, 0}));
 }
 
 // ---- painting ----
@@ -259,14 +246,12 @@ std::vector<uint8_t> holedbmp(int w, int h, Color c)
 }
 
 struct LayerTest : SliderTest {
-    LayerTest() { savedgfx = std::move(gfxdata); }
-    ~LayerTest() override { gfxdata = std::move(savedgfx); }
     void usearchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("gfx.dat", writearchive(entries));
-        gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
+        archives.gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
     }
-    std::unique_ptr<tmirvodata> savedgfx;
+    tarchives archives;
     TempFolder folder;
 };
 
@@ -277,7 +262,7 @@ TEST_F(LayerTest, ALayerTakesItsPictureSizeAndLeavesOutPureBlue)
     const Color colour{0, 0, 254}; // nearly blue is drawn
     usearchive({{skinlayers[0].picture, holedbmp(6, 4, colour)}});
     const Point at = skinlayers[0].topleft;
-    tm2layer layer(skinlayers[0].name, at, skinlayers[0].picture);
+    tm2layer layer(skinlayers[0].name, at, skinlayers[0].picture, archives);
     EXPECT_EQ(layer.rect, (Rect{at.x, at.y, at.x + 5, at.y + 3}));
 
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
@@ -299,7 +284,7 @@ TEST_F(LayerTest, AMissingOrUnreadablePictureGivesAnEmptyLayerThatDrawsAndCovers
 {
     usearchive({{"broken.bmp", std::vector<uint8_t>(64, 0x42)}});
     for (const char* name : {"absent.bmp", "broken.bmp"}) {
-        tm2layer layer("blayer", {583, 159}, name);
+        tm2layer layer("blayer", {583, 159}, name, archives);
         EXPECT_EQ(layer.rect, (Rect{583, 159, 582, 158})) << name;
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
         layer.paint(frame);

@@ -26,7 +26,6 @@ struct LensOnDialog : SetupDialog {
 
 TEST(Startup, AnArchiveMissingAfterTheDialogsOkKeepsItsChoices)
 {
-    settings = tsettings{};
     TempFolder folder; // no archives in it
     SettingsFile file(folder.file("Mirvo2.conf"));
     LensOnDialog dialog;
@@ -47,5 +46,4 @@ TEST(Startup, AnArchiveMissingAfterTheDialogsOkKeepsItsChoices)
     readsettings(stored, read);
     EXPECT_TRUE(read.lupa);
     EXPECT_FALSE(read.runsetup);
-    settings = tsettings{};
 }

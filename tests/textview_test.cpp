@@ -22,7 +22,7 @@ Lines layout(const std::string& document, bool wrap = true, Rect rect = narrow)
 {
     DocArchive doc({docentry("d.txt", document)});
     FakeText text;
-    tm2textview view("v", rect, testfont(), "d.txt", wrap, text);
+    tm2textview view("v", rect, testfont(), "d.txt", wrap, text, doc.archives);
     return view.lines;
 }
 
@@ -42,7 +42,7 @@ struct TextViewTest : ::testing::Test {
     DocArchive doc;
     FakeText text;
     // 240 pixels of text in 100: scrolls 140, the thumb travels 77.
-    tm2textview view{"v", {100, 0, 299, 99}, testfont(), "twenty.txt", true, text};
+    tm2textview view{"v", {100, 0, 299, 99}, testfont(), "twenty.txt", true, text, doc.archives};
 };
 
 } // namespace
@@ -138,7 +138,7 @@ TEST(TextViewLoading, AHugeDocumentShowsItsFirstLinesAndANote)
     // The lists built on the view keep one entry a line.
     DocArchive doc({docentry("list.txt", std::string(1000001, '\n'))});
     FakeText text;
-    tm2listview list("l", narrow, testfont(), "list.txt", text);
+    tm2listview list("l", narrow, testfont(), "list.txt", text, doc.archives);
     EXPECT_EQ(list.lines.size(), cap + 1);
     EXPECT_EQ(list.items.size(), list.lines.size());
 }
@@ -149,7 +149,7 @@ TEST(TextViewLoading, AMissingDocumentShowsOneUnwrappedLineAndCountsAsShown)
     const std::string message = "File [nope.txt] doesn't exist in [DOC.DAT]!";
     {
         DocArchive doc({docentry("d.txt", "x")});
-        tm2textview view("v", narrow, testfont(), "", true, text);
+        tm2textview view("v", narrow, testfont(), "", true, text, doc.archives);
         EXPECT_TRUE(view.lines.empty());
         EXPECT_TRUE(view.loaddoc("nope.txt"));
         EXPECT_EQ(view.lines, (Lines{message})); // far wider than the view, still one line
@@ -158,9 +158,8 @@ TEST(TextViewLoading, AMissingDocumentShowsOneUnwrappedLineAndCountsAsShown)
         EXPECT_FALSE(view.loaddoc("nope.txt"));
     }
     // No archive at all: the same.
-    auto saved = std::move(docdata);
-    tm2textview view("v", narrow, testfont(), "nope.txt", true, text);
-    docdata = std::move(saved);
+    tarchives none;
+    tm2textview view("v", narrow, testfont(), "nope.txt", true, text, none);
     EXPECT_EQ(view.lines, (Lines{message}));
 }
 
@@ -207,7 +206,7 @@ TEST_F(TextViewTest, ScrollingIsClampedToTheText)
 TEST_F(TextViewTest, TextExactlyAsTallAsTheViewHasNoBarAndDoesNotMove)
 {
     // 8 lines of 12 in 96 pixels.
-    tm2textview fits("v", {0, 0, 199, 95}, testfont(), "eight.txt", true, text);
+    tm2textview fits("v", {0, 0, 199, 95}, testfont(), "eight.txt", true, text, doc.archives);
     EXPECT_FALSE(fits.hasbar);
     fits.scrollby(-20);
     fits.thumbto(30);
@@ -333,7 +332,7 @@ TEST_F(TextViewTest, ReloadLaysOutForTheNewWidthAndKeepsThePlaceAsFarAsItFits)
     }();
     DocArchive longdoc({docentry("words.txt", words)});
     // 200 wide: 186 of room for pieces of 20 pixels, 9 a line, 7 lines.
-    tm2textview v("v", {0, 0, 199, 49}, testfont(), "words.txt", true, text);
+    tm2textview v("v", {0, 0, 199, 49}, testfont(), "words.txt", true, text, longdoc.archives);
     ASSERT_EQ(v.lines.size(), 7u);
     v.scrollby(-20);
     v.rect.right = 99; // 86 of room: 4 a line, 15 lines
@@ -437,10 +436,10 @@ TEST(TextViewRealText, TheDisksDocumentsWrapInsideTheRoomOnBothSkins)
     DocArchive doc(MIRVO_BUILD_DIR "/doc.dat");
     const Rect places[] = {{40, 92, 413, 323}, {44, 44, 394, 435}};
     int documents = 0;
-    for (const tmirvodatafile& entry : docdata->entries()) {
+    for (const tmirvodatafile& entry : doc.archives.docdata->entries()) {
         ++documents;
         for (Rect place : places) {
-            tm2textview view("btextview", place, testfont(), entry.name, true, freetype());
+            tm2textview view("btextview", place, testfont(), entry.name, true, freetype(), doc.archives);
             const int maxwidth = place.right - place.left + 1 - tm2textview::barroom;
             ASSERT_FALSE(view.lines.empty()) << entry.name;
             for (const std::string& line : view.lines) {
@@ -460,7 +459,7 @@ TEST(TextViewRealText, PolishLettersAreDrawnInsideTheTextArea)
     for (int i = 0; i < 40; ++i) paragraph += "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 ";
     DocArchive doc({docentry("pl.txt", paragraph + "\n" + paragraph)});
     const Rect place{40, 92, 413, 323};
-    tm2textview view("btextview", place, testfont(), "pl.txt", true, freetype());
+    tm2textview view("btextview", place, testfont(), "pl.txt", true, freetype(), doc.archives);
     ASSERT_TRUE(view.hasbar);
     EXPECT_NE(view.lines[0].find("\xBF\xF3\xB3\xE6"), std::string::npos);
 

@@ -5,8 +5,6 @@
 #include <iterator>
 
 #include "mirvo2share/clock.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/rounding.h"
 #include "mirvo2music/audiodevice.h"
 #include "mirvo2controls/m2textview.h"
@@ -16,29 +14,27 @@ constexpr uint32_t windowfontcolor = 15049626;
 constexpr Rect wholeframe{0, 0, framewidth, frameheight};
 } // namespace
 
-TForm1::TForm1(tservices s) : services(std::move(s)), music(*services.audio)
+TForm1::TForm1(tservices s) : services(std::move(s)), music(*services.audio, settings, archives)
 {
     font.name = "Arial";
     font.size = 10; // 13 pixels
     font.bold = true;
     font.color = colorfromvalue(windowfontcolor);
-    // A new window starts with no key held, also the second one a process makes.
-    FormDeactivate();
 }
 
 TForm1::~TForm1() = default;
 
 uint32_t TForm1::now() { return services.clock->now(); }
 
-namespace {
-std::vector<uint8_t> picture(const char* name) { return gfxdata->find(name).value_or(std::vector<uint8_t>()); }
+std::vector<uint8_t> TForm1::picture(const char* name) { return archives.picture(name).value_or(std::vector<uint8_t>()); }
 
+namespace {
 // The closing's lines: the disk's own when it has them, else the stock ones.
-tclosingtexts closingtexts()
+tclosingtexts closingtexts(tarchives& archives)
 {
-    tclosingtexts texts{greets, credits};
-    auto own = [](const char* name) {
-        const std::vector<uint8_t> line = docdata->find(name).value_or(std::vector<uint8_t>());
+    tclosingtexts texts{closinggreets(), closingcredits()};
+    auto own = [&archives](const char* name) {
+        const std::vector<uint8_t> line = archives.document(name).value_or(std::vector<uint8_t>());
         return std::string(line.begin(), line.end());
     };
     if (const std::string line = own("greets.txt"); !line.empty()) texts.greets = diskgreets(line);
@@ -58,7 +54,7 @@ void TForm1::FormCreate()
     phase = phasecover;
     nextphase = phasecover;
     try {
-        openarchives(services.datafolders);
+        archives.open(services.datafolders);
     } catch (...) {
         // The setup dialog may have been answered with OK: keep its choices.
         savereg();
@@ -72,7 +68,7 @@ void TForm1::FormCreate()
     buildmainscreen();
     skin = 0;
     // Without a cover the skin shows for the cover's four seconds.
-    if (auto cover = gfxdata->find("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
+    if (auto cover = archives.picture("frontcover.jpg")) drawjpeg(*cover, frames.backbuffer);
     if (settings.fullscreen) fullscreen(true);
     followpointer();
     starttick = now();
@@ -89,9 +85,9 @@ void TForm1::FormDestroy()
 {
     music.musicdone();
     savereg();
-    closearchives();
+    archives.close();
     frames.freebuffers();
-    controls.reset();
+    forgetcontrols();
 }
 
 bool TForm1::FormClose()
@@ -203,6 +199,7 @@ void TForm1::tickmain()
     controls->paint(frame);
     // Over the border of the full screen the system's pointer shows instead.
     const bool ownpointer = !pointeroverborder();
+    pointer.lupa = settings.lupa;
     if (ownpointer) {
         pointer.drawlens(frame, skin == 1, now());
         pointer.drawcursor(frame);
@@ -235,13 +232,13 @@ void TForm1::repeatheldkeys()
     const uint32_t t = now();
     const int32_t d = int32_t(t - keytick);
     const int32_t steps = d / 10, entrysteps = d / 400;
-    if (keystate[0]) {
+    if (keystate[keytextdown]) {
         if (steps > 0) scrolltext(-steps), keytick = t;
-    } else if (keystate[1]) {
+    } else if (keystate[keytextup]) {
         if (steps > 0) scrolltext(steps), keytick = t;
-    } else if (keystate[4]) {
+    } else if (keystate[keyprevious]) {
         if (entrysteps > 0) changeart(-1), keytick = t;
-    } else if (keystate[5]) {
+    } else if (keystate[keynext]) {
         if (entrysteps > 0) changeart(1), keytick = t;
     } else {
         keytick = t;
@@ -250,7 +247,8 @@ void TForm1::repeatheldkeys()
 
 void TForm1::scrolltext(int32_t delta)
 {
-    if (auto* textview = controls->find<tm2textview>("btextview")) textview->scrollby(delta);
+    // The wheel scrolls in every phase, the cover's too, before the text view exists.
+    if (textview) textview->scrollby(delta);
 }
 
 void TForm1::tickclosingsetup()
@@ -267,7 +265,7 @@ void TForm1::tickclosing()
         // The closing module plays at the user's volume until the fade-out,
         // whatever the fade to black left the master volume at.
         music.musicvolume(settings.volume);
-        closing.startclosing(picture("endcover.asc"), closingtexts(), text());
+        closing.startclosing(picture("endcover.asc"), closingtexts(archives), text());
         closingstage = 1;
         closingstart = stagestart = now();
     }
@@ -378,10 +376,10 @@ namespace {
 int keyentry(uint16_t key)
 {
     switch (key) {
-    case vkdown: return 0;
-    case vkup: return 1;
-    case vkprior: case vkleft: return 4;
-    case vknext: case vkright: return 5;
+    case vkdown: return keytextdown;
+    case vkup: return keytextup;
+    case vkprior: case vkleft: return keyprevious;
+    case vknext: case vkright: return keynext;
     default: return -1;
     }
 }
@@ -394,9 +392,9 @@ void TForm1::FormKeyDown(uint16_t key)
     if (inputheld()) return;
     if (key == vkescape) close();
     const int entry = keyentry(key);
-    if (entry < 0) return;
-    if (entry == 4 && !keystate[4]) changeart(-1);
-    if (entry == 5 && !keystate[5]) changeart(1);
+    if (entry < 0 || !roundlist) return; // nothing to step through before the screen is built
+    if (entry == keyprevious && !keystate[keyprevious]) changeart(-1);
+    if (entry == keynext && !keystate[keynext]) changeart(1);
     keystate[entry] = true;
 }
 

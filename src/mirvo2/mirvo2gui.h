@@ -15,6 +15,8 @@
 #include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvo2gfx/transitions.h"
 #include "mirvo2music/mirvo2music.h"
+#include "mirvo2share/mirvo2share.h"
+#include "mirvodata/archives.h"
 
 class AudioDevice;
 class Clock;
@@ -22,6 +24,13 @@ class SettingsFile;
 class SetupDialog;
 struct tskinbutton;
 class tm2listitem;
+class tm2button;
+class tm2monitor;
+class tm2textview;
+class tm2listview;
+class tm2booleanlistview;
+class tm2roundlistview;
+class TVolumeSlider;
 
 // Everything the main window gets from its host (the real program, the
 // scenario runner or a test): the seams to the outside world.
@@ -43,6 +52,9 @@ struct tservices {
 enum : uint16_t {
     vkescape = 27, vkprior = 33, vknext = 34, vkleft = 37, vkup = 38, vkright = 39, vkdown = 40,
 };
+
+// Entries of the held-key flags; the other entries are never set.
+enum : uint8_t { keytextdown = 0, keytextup = 1, keyprevious = 4, keynext = 5, keycount = 13 };
 
 // Phases of the frame handler.
 enum : uint8_t {
@@ -105,7 +117,7 @@ public:
     void exitonclick();
     void marychaonclick();
     void helponclick();
-    void listonclick(tm2control* sender);
+    void listonclick();
     // One keyboard step through the round list: -1 previous entry, +1 next.
     void changeart(int32_t n);
     void setuponclick();
@@ -117,6 +129,8 @@ public:
     void musiccreate();
     void musicapply();
     void musiclistonclick();
+    // The volume slider moved: the stored volume and the music's.
+    void volumeonchange();
     // Makes skin n mod 2 current, through a block dissolve.
     void changeskin(int32_t n);
 
@@ -130,33 +144,25 @@ public:
     void scalewindow();
 
     tservices services;
+    // The user's options: the host may set them before FormCreate; the
+    // settings file, when there is one, replaces them there.
+    tsettings settings;
     bool created = false; // FormCreate ran to its end
     bool closed = false;  // a close request was granted
 
     std::unique_ptr<tm2controlcollection> controls;
     uint8_t phase = phasecover;
     uint8_t nextphase = phasecover;
-    uint32_t starttick = 0;
-    float elapsed = 0;
-    uint32_t transitionstart = 0;
-    uint32_t keytick = 0;
     int32_t skin = 0;
     uint8_t panel = panelnone;
     bool helpshown = false;
-    uint8_t closingstage = 0;
-    uint32_t closingstart = 0;
-    uint32_t stagestart = 0;
-    int32_t savedvolume = 0;
     int32_t closinglevel = 0; // grey level of the closing sequence, 0..255
-    bool dragging = false;    // a window drag from a press on the background
-    int32_t dragx = 0, dragy = 0;
-    Font font; // the window font
+    bool keystate[keycount] = {}; // held keys, by entry
 
     tframebuffers frames; // the composed frame, the skin behind it, its dirty list
     ttransition transition;
     tpointer pointer; // the software cursor, the lens and the pointer position
     tmusicplayer music;
-    tclosing closing; // the end cover and the credits strip
     bool fullmodeavailable = false;
     tdisplaymode desktopmode; // found at start, restored by normalscreen
     tdisplaymode fullmode;    // the 640 x 480 mode full screen uses
@@ -169,12 +175,41 @@ public:
     bool inputheld();
 
 private:
+    tarchives archives;
+    Font font;       // the window font
+    Font sharedfont; // the window font as FormCreate found it: the monitor's
+    uint32_t starttick = 0;
+    float elapsed = 0;
+    uint32_t transitionstart = 0;
+    uint32_t keytick = 0;
+    uint8_t closingstage = 0;
+    uint32_t closingstart = 0;
+    uint32_t stagestart = 0;
+    int32_t savedvolume = 0;
+    bool dragging = false; // a window drag from a press on the background
+    int32_t dragx = 0, dragy = 0;
+    tclosing closing; // the end cover and the credits strip
+
+    // The controls of the main screen, owned by `controls`, set where they are
+    // made; the panel controls only while their panel is open.
+    tm2button* buttons[4] = {}; // "bsetup", "bmusic", "bexit", "bhelp"
+    tm2button* marycha = nullptr;
+    tm2control* layers[2] = {};
+    tm2monitor* monitor = nullptr;
+    tm2textview* textview = nullptr;
+    tm2roundlistview* roundlist = nullptr;
+    tm2booleanlistview* setupview = nullptr;
+    TVolumeSlider* volumeslider = nullptr;
+    tm2listview* musiclist = nullptr;
+
     uint32_t now();
     TextRenderer& text() { return *services.text; }
+    std::vector<uint8_t> picture(const char* name); // an entry of "gfx.dat"; empty when absent
+    void forgetcontrols(); // frees the controls and the handles to them
     void showentry(const tm2listitem& item);
     void repeatheldkeys();
     void scrolltext(int32_t delta);
-    void addbutton(const tskinbutton& place, tm2event onclick);
+    tm2button* addbutton(const tskinbutton& place, void (TForm1::*handler)());
     // Enters the transition phase towards `next`: from the frame now shown to target.
     void begintransition(uint8_t kind, uint8_t next, Bitmap target);
     // The whole main screen painted over a copy of the skin.

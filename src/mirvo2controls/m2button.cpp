@@ -3,31 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/rounding.h"
 
-namespace {
-
-std::optional<Bitmap> loadpicture(const std::string& name)
-{
-    if (!gfxdata) return std::nullopt;
-    auto bytes = gfxdata->find(name);
-    if (!bytes) return std::nullopt;
-    return loadjpegbitmap(*bytes);
-}
-
-} // namespace
-
-tm2button::tm2button(std::string name, Point position, const std::string& downname, const std::string& upname)
-    : tm2alphacontrol(std::move(name), {position.x, position.y, position.x, position.y})
+tm2button::tm2button(std::string name, Point position, const std::string& downname, const std::string& upname,
+                     tarchives& archives)
+    : tm2alphacontrol(std::move(name), {position.x, position.y, position.x, position.y}), archives(archives)
 {
     setimages(downname, upname);
 }
 
 void tm2button::setimages(const std::string& downname, const std::string& upname)
 {
-    setpictures(loadpicture(downname), loadpicture(upname));
+    setpictures(findjpeg(archives, downname), findjpeg(archives, upname));
 }
 
 void tm2button::setpictures(std::optional<Bitmap> down, std::optional<Bitmap> up)

@@ -4,7 +4,9 @@
 
 #include "mirvo2controls/m2alphacontrol.h"
 
-// A push button of two pictures from gfxdata, blended over the skin with the
+class tarchives;
+
+// A push button of two pictures from "gfx.dat", blended over the skin with the
 // glow level. The up picture gives the button its size.
 //
 // A missing picture is simply not drawn: the button then takes its size from
@@ -12,9 +14,10 @@
 // Pictures of different sizes are each read only inside their own bounds.
 class tm2button : public tm2alphacontrol {
 public:
-    tm2button(std::string name, Point position, const std::string& downname, const std::string& upname);
+    tm2button(std::string name, Point position, const std::string& downname, const std::string& upname,
+              tarchives& archives);
 
-    // Replaces both pictures by decoding the named JPEG entries of gfxdata and
+    // Replaces both pictures by decoding the named JPEG entries of "gfx.dat" and
     // resizes the button. Leaves redraw alone: the caller repaints.
     void setimages(const std::string& downname, const std::string& upname);
     // The same with pictures already decoded.
@@ -26,4 +29,7 @@ public:
 
     std::optional<Bitmap> downimage;
     std::optional<Bitmap> upimage;
+
+private:
+    tarchives& archives;
 };

@@ -99,6 +99,13 @@ int32_t tm2controlcollection::indexof(const std::string& name) const
     return -1;
 }
 
+int32_t tm2controlcollection::indexof(const tm2control* child) const
+{
+    for (int32_t i = 0; i < count(); ++i)
+        if (children[size_t(i)].get() == child) return i;
+    return -1;
+}
+
 tm2control* tm2controlcollection::getcontrol(int32_t index) const
 {
     if (index < 0 || index >= count()) throw std::out_of_range("getcontrol: no control at index " + std::to_string(index));

@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +11,32 @@
 
 class tm2control;
 
-// An event: a plain function given its user data and the control raising it.
-using tm2event = void (*)(void* owner, tm2control* sender);
+// An event: what the control raising it calls, given the user data set beside
+// the event and itself. A handler bound to its object (a lambda that captures
+// it) takes the sender only and needs no user data. An event nobody set does
+// nothing.
+class tm2event {
+public:
+    tm2event() = default;
+    template <class F>
+        requires std::invocable<F&, void*, tm2control*>
+    tm2event(F handler) : call(std::move(handler))
+    {
+    }
+    template <class F>
+        requires(std::invocable<F&, tm2control*> && !std::invocable<F&, void*, tm2control*>)
+    tm2event(F handler) : call([handler = std::move(handler)](void*, tm2control* sender) mutable { handler(sender); })
+    {
+    }
+
+    void operator()(void* owner, tm2control* sender) const
+    {
+        if (call) call(owner, sender);
+    }
+
+private:
+    std::function<void(void*, tm2control*)> call;
+};
 void emptyevent(void* owner, tm2control* sender);
 
 // Mouse buttons as the controls see them.
@@ -61,7 +87,14 @@ public:
         return raw;
     }
     void remove(int32_t index); // any index outside the list does nothing
+    // Removes that child, if it is one, and clears the pointer to it.
+    template <class T> void remove(T*& child)
+    {
+        remove(indexof(static_cast<const tm2control*>(child)));
+        child = nullptr;
+    }
     int32_t indexof(const std::string& name) const; // -1 when absent
+    int32_t indexof(const tm2control* child) const;  // -1 when absent
     tm2control* getcontrol(int32_t index) const;    // index must be valid
     int32_t count() const { return int32_t(children.size()); }
 

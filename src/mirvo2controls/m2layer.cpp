@@ -1,17 +1,12 @@
 #include "mirvo2controls/m2layer.h"
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/picture.h"
 
-tm2layer::tm2layer(std::string name, Point topleft, const std::string& picturename)
+tm2layer::tm2layer(std::string name, Point topleft, const std::string& picturename, tarchives& archives)
     : tm2control(std::move(name), {})
 {
-    if (gfxdata) {
-        if (auto bytes = gfxdata->find(picturename))
-            if (auto picture = loadbmp(*bytes)) layerimage = std::move(*picture);
-    }
+    if (auto picture = findbmp(archives, picturename)) layerimage = std::move(*picture);
     rect = {topleft.x, topleft.y, topleft.x + layerimage.width - 1, topleft.y + layerimage.height - 1};
     layerimage.transparent = true;
     layerimage.transparentcolor = transparentblue;

@@ -3,7 +3,9 @@
 
 #include "mirvo2controls/m2control.h"
 
-// A still picture from gfxdata drawn over the controls before it, leaving out
+class tarchives;
+
+// A still picture from "gfx.dat" drawn over the controls before it, leaving out
 // its pure blue pixels. It repaints in every tick, so it stays on top of
 // whatever changed under it.
 class tm2layer : public tm2control {
@@ -12,7 +14,7 @@ public:
 
     // The picture gives the size; without it (missing or unreadable) the
     // layer is empty, with right < left, and draws nothing.
-    tm2layer(std::string name, Point topleft, const std::string& picturename);
+    tm2layer(std::string name, Point topleft, const std::string& picturename, tarchives& archives);
 
     void update(float time) override;
     bool mousedown(int32_t x, int32_t y, uint8_t button) override;

@@ -21,8 +21,8 @@ std::string parseitem(tm2listitem& item, const std::string& line)
 }
 
 tm2listview::tm2listview(std::string name, Rect rect, const Font& font, const std::string& docname,
-                         TextRenderer& text)
-    : tm2textview(std::move(name), rect, font, docname, false, text)
+                         TextRenderer& text, tarchives& archives)
+    : tm2textview(std::move(name), rect, font, docname, false, text, archives)
 {
     parselines();
 }
@@ -97,8 +97,8 @@ void tm2listview::drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t index)
 }
 
 tm2booleanlistview::tm2booleanlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
-                                       TextRenderer& text)
-    : tm2textview(std::move(name), rect, font, docname, false, text), states(lines.size(), 0)
+                                       TextRenderer& text, tarchives& archives)
+    : tm2textview(std::move(name), rect, font, docname, false, text, archives), states(lines.size(), 0)
 {
 }
 

@@ -14,7 +14,8 @@
 // glides until the selected line is in sight.
 class tm2listview : public tm2textview {
 public:
-    tm2listview(std::string name, Rect rect, const Font& font, const std::string& docname, TextRenderer& text);
+    tm2listview(std::string name, Rect rect, const Font& font, const std::string& docname, TextRenderer& text,
+                tarchives& archives);
 
     bool loaddoc(const std::string& name) override; // and splits the lines anew
 
@@ -42,7 +43,7 @@ std::string parseitem(tm2listitem& item, const std::string& line);
 class tm2booleanlistview : public tm2textview {
 public:
     tm2booleanlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
-                       TextRenderer& text);
+                       TextRenderer& text, tarchives& archives);
 
     bool loaddoc(const std::string& name) override; // keeps one state a line
 

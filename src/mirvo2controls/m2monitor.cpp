@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/picture.h"
 #include "mirvo2gfx/rounding.h"
@@ -18,14 +17,6 @@ namespace {
 constexpr Point iconon{5, 15};
 constexpr Point titleon{40, 30};
 constexpr Point subtitleon{5, 60};
-
-std::optional<Bitmap> loadpicture(const std::string& name, std::vector<uint8_t>& indices)
-{
-    if (!gfxdata) return std::nullopt;
-    auto bytes = gfxdata->find(name);
-    if (!bytes) return std::nullopt;
-    return loadbmp(*bytes, &indices);
-}
 
 std::string asciilower(std::string s)
 {
@@ -38,8 +29,9 @@ uint8_t clampbyte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 } // namespace
 
-tm2monitor::tm2monitor(std::string name, Rect rect, TextRenderer& text)
-    : tm2control(std::move(name), rect), text(text)
+tm2monitor::tm2monitor(std::string name, Rect rect, TextRenderer& text, tarchives& archives,
+                       const tsettings& settings, const Font& font)
+    : tm2control(std::move(name), rect), text(text), archives(archives), settings(settings), sharedfont(font)
 {
     loadicon("nullico.bmp");
     nextitem = curitem;
@@ -64,8 +56,8 @@ void tm2monitor::loadicon(const std::string& picturename)
 {
     // A picture that is missing or cannot be read falls back to the next one.
     std::vector<uint8_t> indices;
-    std::optional<Bitmap> picture = loadpicture(picturename, indices);
-    if (!picture) picture = loadpicture("vktico.bmp", indices);
+    std::optional<Bitmap> picture = findbmp(archives, picturename, &indices);
+    if (!picture) picture = findbmp(archives, "vktico.bmp", &indices);
     iconmask.fill(0);
     if (!picture) {
         drawnotfound();

@@ -8,6 +8,9 @@
 #include "mirvo2controls/m2listitem.h"
 #include "mirvo2gfx/font.h"
 
+class tarchives;
+struct tsettings;
+
 // The small display panel under the document selector: the chosen entry's
 // icon and two text lines over a turning, zooming pattern of the same icon.
 // A new entry switches the panel off (everything slides out, the pattern
@@ -18,8 +21,11 @@ public:
     enum : uint8_t { switchingon = 0, on = 1, switchingoff = 2, load = 3, held = 4 };
     static constexpr float switchtime = 0.5f; // seconds of a switch-on or switch-off
 
-    // The text layer draws both lines and the words of the fallback icon.
-    tm2monitor(std::string name, Rect rect, TextRenderer& text);
+    // The text layer draws both lines and the words of the fallback icon, in
+    // the face of the font given (the main window's); the icons come from the
+    // archives; the "Rotor-zoom" setting turns the pattern.
+    tm2monitor(std::string name, Rect rect, TextRenderer& text, tarchives& archives, const tsettings& settings,
+               const Font& font);
 
     // Switches off, takes the entry over and switches on again with its icon.
     // A switch-off already running goes on; the latest entry is the one shown.
@@ -27,7 +33,7 @@ public:
     // (2, 4) switches off and stays dark, (0, 1) switches on with the entry
     // already held, (3, 0) shows the next entry at once.
     void setstate(uint8_t newstate, uint8_t next);
-    // Fills the icon mask from the named BMP of gfxdata; without it from
+    // Fills the icon mask from the named BMP of "gfx.dat"; without it from
     // "vktico.bmp"; without that from the drawn words "Not" / "found!".
     void loadicon(const std::string& picturename);
 
@@ -60,5 +66,8 @@ private:
     void painticon(Bitmap& target) const;
 
     TextRenderer& text;
+    tarchives& archives;
+    const tsettings& settings;
+    Font sharedfont; // the main window's
     std::vector<uint32_t> columnstarts; // the pattern's per-column start values, kept between paints
 };

@@ -7,10 +7,10 @@
 #include "mirvo2gfx/rounding.h"
 
 tm2roundlistview::tm2roundlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
-                                   TextRenderer& text)
+                                   TextRenderer& text, tarchives& archives)
     : tm2alphacontrol(name, rect), text(text)
 {
-    listview = std::make_unique<tm2listview>(std::move(name), Rect{0, 0, -1, -1}, font, docname, text);
+    listview = std::make_unique<tm2listview>(std::move(name), Rect{0, 0, -1, -1}, font, docname, text, archives);
     // It paints into lensbuffer: the frame's skin is none of its business.
     listview->eraseback = false;
     buildlens(rect);

@@ -14,7 +14,7 @@
 class tm2roundlistview : public tm2alphacontrol {
 public:
     tm2roundlistview(std::string name, Rect rect, const Font& font, const std::string& docname,
-                     TextRenderer& text);
+                     TextRenderer& text, tarchives& archives);
 
     // Takes r as the control's rectangle and rebuilds everything that depends
     // on its size: the flat picture, the centring of the lines, the tables.

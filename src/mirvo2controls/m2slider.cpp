@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvo2music/mirvo2music.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
 
@@ -73,32 +71,4 @@ void tm2Hslider::paint(tframe& frame)
         auto lit = [shade](uint8_t c) { return uint8_t(std::clamp(c + shade, 0, 255)); };
         fillrect(target, {r.left + 1, r.top + 1 + k, end, r.top + 2 + k}, {lit(base.r), lit(base.g), lit(base.b)});
     }
-}
-
-TVolumeSlider::TVolumeSlider(std::string name, Rect rect, int32_t minimum, int32_t maximum, int32_t position,
-                             tmusicplayer& music)
-    : tm2Hslider(std::move(name), rect, minimum, maximum, position), music(music)
-{
-}
-
-void TVolumeSlider::applyvolume(int32_t before)
-{
-    if (position == before) return;
-    settings.volume = position;
-    music.musicvolume(position);
-}
-
-bool TVolumeSlider::mousedown(int32_t x, int32_t y, uint8_t button)
-{
-    const int32_t before = position;
-    const bool hit = tm2Hslider::mousedown(x, y, button);
-    applyvolume(before);
-    return hit;
-}
-
-void TVolumeSlider::mousemove(int32_t x, int32_t y)
-{
-    const int32_t before = position;
-    tm2Hslider::mousemove(x, y);
-    applyvolume(before);
 }

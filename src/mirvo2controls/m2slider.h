@@ -3,8 +3,6 @@
 
 #include "mirvo2controls/m2control.h"
 
-class tmusicplayer;
-
 // A horizontal value slider: a framed bar whose colour runs from blue over
 // green and yellow to red as the value grows. A press sets the value from the
 // pointer's column; dragging moves it while the pointer stays strictly
@@ -32,18 +30,9 @@ private:
     void setposition(int32_t value);
 };
 
-// The music panel's slider: every change of its value is at once the stored
-// volume setting and the playing music's volume.
+// The music panel's slider. The main window hears every change of its value
+// through onchange and makes it the stored volume and the music's at once.
 class TVolumeSlider : public tm2Hslider {
 public:
-    TVolumeSlider(std::string name, Rect rect, int32_t minimum, int32_t maximum, int32_t position,
-                  tmusicplayer& music);
-
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
-    void mousemove(int32_t x, int32_t y) override;
-
-private:
-    void applyvolume(int32_t before);
-
-    tmusicplayer& music;
+    using tm2Hslider::tm2Hslider;
 };

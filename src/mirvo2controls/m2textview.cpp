@@ -5,12 +5,11 @@
 
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 
 tm2textview::tm2textview(std::string name, Rect rect, const Font& font, const std::string& docname, bool wrap,
-                         TextRenderer& text)
-    : tm2control(std::move(name), rect), font(font), wrap(wrap), text(text)
+                         TextRenderer& text, tarchives& archives)
+    : tm2control(std::move(name), rect), font(font), wrap(wrap), text(text), archives(archives)
 {
     // Not virtual here: the lists treat their lines once they are built.
     tm2textview::loaddoc(docname);
@@ -30,7 +29,7 @@ bool tm2textview::loaddoc(const std::string& name)
     lines.clear();
     docname = name;
     // One byte past the limit tells whether the document goes on.
-    auto bytes = docdata ? docdata->find(name, maxdocumentbytes + 1) : std::nullopt;
+    auto bytes = archives.document(name, maxdocumentbytes + 1);
     if (bytes) {
         const bool cut = bytes->size() > maxdocumentbytes;
         layoutdocument(std::string_view(reinterpret_cast<const char*>(bytes->data()),

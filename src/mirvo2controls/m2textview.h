@@ -7,7 +7,9 @@
 #include "mirvo2gfx/font.h"
 #include "mirvo2share/types.h"
 
-// A document from docdata, word-wrapped to the rectangle (or one line a
+class tarchives;
+
+// A document from "doc.dat", word-wrapped to the rectangle (or one line a
 // paragraph), drawn transparently over the skin and scrolled in whole pixels.
 // Text taller than the view gets a 12-pixel gradient bar with a thumb at the
 // right edge; the text is dragged by itself or by the bar. The lists derive
@@ -34,7 +36,7 @@ public:
     static constexpr int32_t barroom = 14;
 
     tm2textview(std::string name, Rect rect, const Font& font, const std::string& docname, bool wrap,
-                TextRenderer& text);
+                TextRenderer& text, tarchives& archives);
 
     // Shows the named document from the top; false, changing nothing, for an
     // empty name or the one already shown. A missing document shows one line
@@ -84,4 +86,5 @@ protected:
     void layoutparagraph(std::string_view paragraph);
 
     TextRenderer& text;
+    tarchives& archives;
 };

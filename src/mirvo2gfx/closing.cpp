@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "mirvo2gfx/painter.h"
-#include "mirvo2share/mirvo2share.h"
 #include "vector/ascloader2d.h"
 #include "vector/vectorelement.h"
 

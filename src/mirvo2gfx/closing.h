@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "mirvo2share/bitmap.h"
 #include "mirvo2gfx/font.h"
@@ -23,6 +24,14 @@ struct tclosingtexts {
     std::string greets;
     std::string credits;
 };
+
+// The stock lines: the credits (221 characters) and the greetings (1306).
+std::string closingcredits();
+std::string closinggreets();
+// A disk's own closing lines (Windows-1250, one line each) with the runs of
+// spaces the stock ones have, so that each enters and leaves its band alike.
+std::string diskgreets(std::string_view line);
+std::string diskcredits(std::string_view line);
 
 struct tclosing {
     Bitmap endcoverbitmap; // 256 x 256, 32 bits a pixel

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mirvo2share/mirvo2share.h"
 #include "mirvo2gfx/painter.h"
 #include "mirvo2gfx/rounding.h"
 
@@ -82,8 +81,6 @@ void drawcross(Bitmap& frame, const LensSquare& q, uint8_t grey)
     crossline(frame, q.cx - 1, q.cy - 14, q.cx, q.cy + 14, grey);
 }
 
-bool lenson(int32_t lenslevel) { return settings.lupa || lenslevel > 0; }
-
 } // namespace
 
 void tpointer::loadcursor(std::span<const uint8_t> picture)
@@ -101,7 +98,7 @@ void tpointer::drawlens(tframe& frame, bool invert, uint32_t now)
     if (elapsed < 10) return;
     // 250 levels a second; any step past 255 only saturates.
     const int32_t step = int32_t(std::min<uint32_t>(elapsed / 4, 255));
-    lenslevel = settings.lupa ? std::min(255, lenslevel + step) : std::max(0, lenslevel - step);
+    lenslevel = lupa ? std::min(255, lenslevel + step) : std::max(0, lenslevel - step);
     lenstick = now;
     if (lenslevel == 0) return;
 
@@ -127,7 +124,7 @@ void tpointer::eraselens(tframe& frame)
 
 void tpointer::drawcursor(tframe& frame)
 {
-    if (lenson(lenslevel)) return;
+    if (lenson()) return;
     // Save what the picture will cover (clipped to the frame), then draw it.
     Bitmap& target = frame.target;
     const Rect r{mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height};
@@ -143,7 +140,7 @@ void tpointer::drawcursor(tframe& frame)
 
 void tpointer::erasecursor(tframe& frame)
 {
-    if (lenson(lenslevel)) return;
+    if (lenson()) return;
     drawbitmap(frame.target, mousex, mousey, cursorsave);
     frame.adddirtyrect({mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height});
 }

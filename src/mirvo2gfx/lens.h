@@ -15,6 +15,7 @@ struct tpointer {
     int32_t mousex = 0, mousey = 0;
     Bitmap cursorimage; // fuchsia is transparent
     Bitmap cursorsave;  // frame pixels under the cursor while it is drawn
+    bool lupa = false;     // the "Lupa" setting: the lens fades in, else out
     int32_t lenslevel = 0; // 0 invisible .. 255 fully drawn
     uint32_t lenstick = 0; // last tick count that advanced the lens
     bool lensdrawn = false;
@@ -28,4 +29,6 @@ struct tpointer {
     void eraselens(tframe& frame);
     void drawcursor(tframe& frame);
     void erasecursor(tframe& frame);
+    // The lens is wanted or still fading out: the cursor gives way to it.
+    bool lenson() const { return lupa || lenslevel > 0; }
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "mirvo2share/bitmap.h"
@@ -22,3 +23,9 @@ std::optional<Bitmap> loadjpegbitmap(std::span<const uint8_t> stream);
 // stored there too (row-major, width x height); for other depths it is left
 // empty.
 std::optional<Bitmap> loadbmp(std::span<const uint8_t> stream, std::vector<uint8_t>* indices = nullptr);
+
+// A picture of "gfx.dat", found and decoded: nothing when the archive lacks
+// it or it cannot be read.
+class tarchives;
+std::optional<Bitmap> findjpeg(tarchives& archives, std::string_view name);
+std::optional<Bitmap> findbmp(tarchives& archives, std::string_view name, std::vector<uint8_t>* indices = nullptr);

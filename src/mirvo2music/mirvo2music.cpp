@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mirvodata/archives.h"
 #include "mirvo2music/audiodevice.h"
 
 namespace {
 constexpr int32_t mostplaybacks = 65535;
-
-bool findmusentry(const std::string& name, int64_t& offset, int32_t& size)
-{
-    return musdata && musdata->findentry(name, offset, size);
-}
 } // namespace
 
 void tmusicplayer::musicinit()
@@ -54,8 +49,8 @@ void tmusicplayer::musicplay(const std::string& name)
     }
     int64_t offset = 0;
     int32_t size = 0;
-    if (findmusentry(name, offset, size))
-        modulehandle = device.musicload(musdata->filename(), offset, size, AudioDevice::flagloop);
+    if (archives.musicentry(name, offset, size))
+        modulehandle = device.musicload(archives.musicfile(), offset, size, AudioDevice::flagloop);
     if (playing == "@stop") device.start();
     if (modulehandle == 0) {
         playing = "@stop";
@@ -86,8 +81,8 @@ void tmusicplayer::sampleplay(const std::string& name)
         int64_t offset = 0;
         int32_t size = 0;
         samplehandle = 0;
-        if (findmusentry(name, offset, size))
-            samplehandle = device.sampleload(musdata->filename(), offset, size, mostplaybacks, 0);
+        if (archives.musicentry(name, offset, size))
+            samplehandle = device.sampleload(archives.musicfile(), offset, size, mostplaybacks, 0);
         samplename = samplehandle != 0 ? name : "";
     }
     if (samplehandle != 0) device.sampleplay(samplehandle);

@@ -3,13 +3,19 @@
 #include <string>
 
 class AudioDevice;
+class tarchives;
+struct tsettings;
 
 // The music player: modules and samples from "mus.dat" through the audio
-// device. Every operation is safe in any state; without an initialised
-// output each does nothing.
+// device, with the output and the volume the settings ask for. Every
+// operation is safe in any state; without an initialised output each does
+// nothing.
 class tmusicplayer {
 public:
-    explicit tmusicplayer(AudioDevice& device) : device(device) {}
+    tmusicplayer(AudioDevice& device, const tsettings& settings, const tarchives& archives)
+        : device(device), settings(settings), archives(archives)
+    {
+    }
 
     void musicinit();
     void musicdone();
@@ -24,6 +30,8 @@ private:
     bool moduleplays() const { return playing != "@off" && playing != "@stop"; }
 
     AudioDevice& device;
+    const tsettings& settings;
+    const tarchives& archives;
     uint32_t modulehandle = 0;
     std::string samplename;
     uint32_t samplehandle = 0;

@@ -1,13 +1,7 @@
-// The disk's three archives, shared by every unit.
+// The disk's three archives.
+#include "mirvodata/archives.h"
+
 #include <filesystem>
-#include <vector>
-
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
-
-std::unique_ptr<tmirvodata> gfxdata;
-std::unique_ptr<tmirvodata> docdata;
-std::unique_ptr<tmirvoindexdata> musdata;
 
 namespace {
 
@@ -41,9 +35,15 @@ std::string findarchive(const char* name, const std::vector<std::string>& folder
     throw ArchiveError(std::string(name) + " is not in " + where);
 }
 
+std::optional<std::vector<uint8_t>> findin(const std::unique_ptr<tmirvodata>& archive, std::string_view name,
+                                           size_t limit = SIZE_MAX)
+{
+    return archive ? archive->find(name, limit) : std::nullopt;
+}
+
 } // namespace
 
-void openarchives(const std::vector<std::string>& folders)
+void tarchives::open(const std::vector<std::string>& folders)
 {
     const std::vector<std::string> here{""};
     const std::vector<std::string>& where = folders.empty() ? here : folders;
@@ -52,9 +52,23 @@ void openarchives(const std::vector<std::string>& folders)
     musdata = std::make_unique<tmirvoindexdata>(findarchive("mus.dat", where));
 }
 
-void closearchives()
+void tarchives::close()
 {
     gfxdata.reset();
     docdata.reset();
     musdata.reset();
 }
+
+std::optional<std::vector<uint8_t>> tarchives::picture(std::string_view name) { return findin(gfxdata, name); }
+
+std::optional<std::vector<uint8_t>> tarchives::document(std::string_view name, size_t limit)
+{
+    return findin(docdata, name, limit);
+}
+
+bool tarchives::musicentry(std::string_view name, int64_t& offset, int32_t& size) const
+{
+    return musdata && musdata->findentry(name, offset, size);
+}
+
+std::string tarchives::musicfile() const { return musdata ? musdata->filename() : std::string(); }

@@ -60,10 +60,9 @@ std::vector<std::string> words(const std::string& line)
 
 Scenario::Scenario(std::string datafolder, std::string out) : datafolder(std::move(datafolder)), outfolder(std::move(out))
 {
-    // One process may run several programs (tests): each starts from the
-    // default settings, as the runner promises.
-    settings = tsettings{};
 }
+
+tsettings& Scenario::settings() { return mainform ? mainform->settings : startsettings; }
 
 Scenario::~Scenario()
 {
@@ -83,6 +82,7 @@ void Scenario::start()
     services.text = &text;
     services.datafolders = {datafolder};
     mainform = std::make_unique<TForm1>(services);
+    mainform->settings = startsettings;
     mainform->FormCreate();
     lasttick = clock.now();
     // As the real program: the window shows and the window system's first
@@ -140,10 +140,10 @@ Scenario::Status Scenario::step(const std::string& text, int line, std::ostream&
         for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
         // A value the settings file would not take gives the default, with a note.
         SettingsFile names{""};
-        writesettings(names, settings);
+        writesettings(names, settings());
         if (!names.value(name)) return bad();
         std::string note;
-        if (!readsettingvalue(settings, name, w.back(), &note))
+        if (!readsettingvalue(settings(), name, w.back(), &note))
             err << "line " << line << ": " << name << " " << w.back() << ": " << note << "; the default is used\n";
         return passed;
     }

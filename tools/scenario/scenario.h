@@ -36,6 +36,8 @@ public:
     void wait(uint64_t ms);
 
     TForm1& form() { return *mainform; }
+    // The program's settings; before the start, those it will start with (the defaults unless set).
+    tsettings& settings();
     HeadlessWindow window;
     HeadlessDisplay display{window};
     VirtualClock clock;
@@ -49,6 +51,7 @@ private:
 
     std::string datafolder;
     std::string outfolder;
+    tsettings startsettings;
     std::unique_ptr<TForm1> mainform;
     bool started = false;
     bool ended = false;

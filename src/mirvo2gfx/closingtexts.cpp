@@ -1,8 +1,8 @@
+#include "mirvo2gfx/closing.h"
 #include "mirvo2share/cp1250.h"
-#include "mirvo2share/mirvo2share.h"
 
 // The closing scroller's two lines. They are written here in UTF-8 for
-// readability and converted once, before the main window exists, to the
+// readability and converted, when the closing starts, to the
 // Windows-1250 bytes the scroller draws. Each begins with a run of spaces so
 // that it enters its band from empty.
 
@@ -21,14 +21,16 @@ constexpr size_t greetslead = 25;
 constexpr size_t greetstail = 54;
 constexpr size_t creditslead = 55;
 
-std::string composecredits()
+} // namespace
+
+std::string closingcredits()
 {
     return spaces(creditslead) + "VKT 2002" + spaces(55) +
            "code & interface: Kreska     music: Szum     graphics: Piksel     "
            "texts: Kreska, Szum, Piksel, Atrament";
 }
 
-std::string composegreets()
+std::string closinggreets()
 {
     const std::string heading = spaces(greetslead) + "...::: Mirvo ][ - pozdrowienia :::..." + spaces(25);
     const std::string kreska =
@@ -50,11 +52,6 @@ std::string composegreets()
     // The trailing run lets the last words leave the band before the line starts again.
     return cp1250(heading + kreska + spaces(5) + szum + spaces(5) + piksel + spaces(greetstail));
 }
-
-} // namespace
-
-const std::string credits = composecredits();
-const std::string greets = composegreets();
 
 std::string diskgreets(std::string_view line) { return spaces(greetslead) + std::string(line) + spaces(greetstail); }
 std::string diskcredits(std::string_view line) { return spaces(creditslead) + std::string(line); }
