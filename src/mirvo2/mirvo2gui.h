@@ -158,6 +158,7 @@ public:
     bool helpshown = false;
     int32_t closinglevel = 0; // grey level of the closing sequence, 0..255
     bool keystate[keycount] = {}; // held keys, by entry
+    bool dragging = false;        // a window drag from a press on the background
 
     tframebuffers frames; // the composed frame, the skin behind it, its dirty list
     ttransition transition;
@@ -186,7 +187,6 @@ private:
     uint32_t closingstart = 0;
     uint32_t stagestart = 0;
     int32_t savedvolume = 0;
-    bool dragging = false; // a window drag from a press on the background
     int32_t dragx = 0, dragy = 0;
     tclosing closing; // the end cover and the credits strip
 
