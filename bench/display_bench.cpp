@@ -83,7 +83,7 @@ void BM_ScaledMainScreenTick(benchmark::State& state)
     std::istringstream in("set Full Screen 1\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
     std::ostringstream err;
     if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
-    while (scenario.form().phase != 2) scenario.wait(20);
+    scenario.runtomainscreen();
     scenario.wait(2000);
     scenario.window.copies.clear();
     scenario.wait(20);
@@ -113,7 +113,7 @@ void BM_MainScreenTickCopy(benchmark::State& state)
     std::istringstream in("set Full Screen 0\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
     std::ostringstream err;
     if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
-    while (scenario.form().phase != 2) scenario.wait(20);
+    scenario.runtomainscreen();
     scenario.wait(2000);
     scenario.window.copies.clear();
     scenario.wait(20);

@@ -16,7 +16,7 @@ struct MainScreen {
         std::istringstream in("set Fade 0\n" + settings + "move 300 200\n");
         std::ostringstream err;
         if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
-        while (scenario.form().phase != 2) scenario.wait(20);
+        scenario.runtomainscreen();
         scenario.wait(2000); // the monitor has switched on, the buttons have dimmed
     }
       Scenario scenario{MIRVO_BUILD_DIR, ""};
@@ -38,7 +38,7 @@ void BM_MainScreenRotorZoomAndLens(benchmark::State& state) { tick(state, "set R
 void BM_MainScreenListGliding(benchmark::State& state)
 {
     MainScreen screen("set Rotor-zoom 0\nset Lupa 0\n");
-    tm2listview& list = *screen.scenario.form().controls->find<tm2roundlistview>("blistview")->listview;
+    tm2listview& list = *screen.scenario.find<tm2roundlistview>("blistview")->listview;
     const int32_t last = int32_t(list.items.size()) - 2;
     int n = 0, glides = 0;
     for (auto _ : state) {

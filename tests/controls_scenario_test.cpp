@@ -41,10 +41,9 @@ struct MainScreenFixture : ::testing::Test {
     // main screen.
     void untilmainscreen()
     {
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
+        scenario.runtomainscreen();
     }
-    tm2button& bexit() { return *scenario.form().controls->find<tm2button>("bexit"); }
+    tm2button& bexit() { return *scenario.find<tm2button>("bexit"); }
     Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
 
     TempFolder data;
@@ -62,7 +61,7 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
     ASSERT_EQ(scenario.form().controls->count(), 10);
     for (int i = 0; i < 5; ++i) {
         const tskinbutton& place = places[i];
-        const tm2button* b = scenario.form().controls->find<tm2button>(place.name);
+        const tm2button* b = scenario.find<tm2button>(place.name);
         ASSERT_NE(b, nullptr) << place.name;
         EXPECT_EQ(scenario.form().controls->indexof(place.name), i);
         // The pictures made here are 40 x 30.

@@ -15,8 +15,7 @@ struct DiskFixture : ::testing::Test {
     void start(const std::string& settings = "")
     {
         run(settings);
-        scenario.start();
-        while (scenario.form().phase != 2) scenario.wait(20);
+        scenario.runtomainscreen();
     }
     void run(const std::string& script)
     {
@@ -24,7 +23,7 @@ struct DiskFixture : ::testing::Test {
         errors.str("");
         ASSERT_EQ(scenario.run(in, errors), Scenario::passed) << errors.str();
     }
-    template <class T> T* find(const char* name) { return scenario.form().controls->find<T>(name); }
+    template <class T> T* find(const char* name) { return scenario.find<T>(name); }
     Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
 
     TempFolder out;

@@ -273,13 +273,12 @@ TEST_F(DummyVideo, PointerPositionsAreTakenBackToTheFrame)
     TempFolder data;
     data.writearchives({{"bexitup.jpg", solidjpeg(40, 30, {40, 200, 90})}, {"bexitdn.jpg", solidjpeg(40, 30, {230, 60, 20})}});
     Scenario scenario(data.path.string(), data.path.string());
-    scenario.start();
-    while (scenario.form().phase != phasemain) scenario.wait(20);
+    scenario.runtomainscreen();
     SdlWindow window("events", 640, 465);
     window.setscaled(true);
     SDL_SetWindowSize(window.sdlwindow(), 1920, 1080);
     const FrameFit fit = fitframe(1920, 1080);
-    tm2button& exit = *scenario.form().controls->find<tm2button>("bexit");
+    tm2button& exit = *scenario.find<tm2button>("bexit");
     const Point on{exit.rect.left + 3, exit.rect.top + 3};
     const Rect screen = toscreen(fit, {on.x, on.y, on.x + 1, on.y + 1});
 
@@ -319,8 +318,7 @@ struct RunnerFullScreen : ::testing::Test {
     void untilsetuppanel(const std::string& settings)
     {
         run("set Fade 0\n" + settings);
-        scenario.start();
-        while (scenario.form().phase != phasemain) scenario.wait(20);
+        scenario.runtomainscreen();
         const Point b = skintable[0].buttons[0].topleft;
         const int n = scenario.window.scale; // window pixels of a frame pixel
         const std::string at = std::to_string((b.x + 15) * n) + " " + std::to_string((b.y + 15) * n);
@@ -329,7 +327,7 @@ struct RunnerFullScreen : ::testing::Test {
     // Toggles a line of the open setup panel: 0 full screen, 1 always on top.
     void toggle(int line)
     {
-        auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
+        auto* list = scenario.find<tm2booleanlistview>("bsetupview");
         ASSERT_NE(list, nullptr);
         const int x = list->rect.left + 20, y = list->rect.top + line * list->lineheight() + list->lineheight() / 2;
         run("press " + std::to_string(x) + " " + std::to_string(y) + "\nrelease " + std::to_string(x) + " " +
@@ -393,7 +391,7 @@ TEST_F(RunnerFullScreen, LeavesFullScreenAfterTheDesktopChangedItsMode)
 TEST_F(RunnerFullScreen, ThePointerIsFoundAgainAfterEachSwitch)
 {
     untilsetuppanel("set Full Screen 0\n");
-    auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
+    auto* list = scenario.find<tm2booleanlistview>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{list->rect.left + 20, list->rect.top + list->lineheight() / 2};
     auto at = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };

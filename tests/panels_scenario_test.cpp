@@ -25,7 +25,7 @@ struct PanelFixture : DiskFixture {
     }
     // The middle of a button of the first skin: 0 setup, 1 music.
     Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
-    tm2monitor& monitor() { return *scenario.form().controls->find<tm2monitor>("bmonitor"); }
+    tm2monitor& monitor() { return *scenario.find<tm2monitor>("bmonitor"); }
     // The loudest sample of the next tenth of a second of output.
     int loudness()
     {
@@ -188,4 +188,27 @@ TEST_F(PanelFixture, WithoutRotorZoomTheIdleMonitorIsStillBetweenTicks)
     for (const Rect& c : scenario.window.copies)
         EXPECT_FALSE(c.left <= r.left && c.top <= r.top && c.right > r.right && c.bottom > r.bottom)
             << "the monitor was copied again";
+}
+
+TEST_F(PanelFixture, TheRunnerClicksTheMiddleOfAControlNamedOnTheScreen)
+{
+    start();
+    run("click bsetup\nwait 600\n");
+    EXPECT_EQ(scenario.form().panel, panelsetup);
+
+    // A control that is not on the screen now fails the script and says so.
+    std::istringstream absent("click bvolume\n");
+    errors.str("");
+    EXPECT_EQ(scenario.run(absent, errors), Scenario::failed);
+    EXPECT_NE(errors.str().find("line 1: no control bvolume on the screen"), std::string::npos) << errors.str();
+    std::istringstream nameless("click\n");
+    EXPECT_EQ(scenario.run(nameless, errors), Scenario::unreadable);
+
+    run("click bmusic\nwait 20\nclick bvolume\n");
+    ASSERT_EQ(scenario.form().panel, panelmusic);
+    const auto* slider = find<TVolumeSlider>("bvolume");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->position, slider->valueat((slider->rect.left + slider->rect.right) / 2));
+    EXPECT_EQ(scenario.form().settings.volume, slider->position);
+    EXPECT_NE(slider->position, 100);
 }

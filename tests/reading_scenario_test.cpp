@@ -12,8 +12,8 @@ namespace {
 
 struct ReadingFixture : DiskFixture {
     ReadingFixture() { start("set Fade 0\n"); }
-    tm2textview& textview() { return *scenario.form().controls->find<tm2textview>("btextview"); }
-    tm2roundlistview& roundlist() { return *scenario.form().controls->find<tm2roundlistview>("blistview"); }
+    tm2textview& textview() { return *scenario.find<tm2textview>("btextview"); }
+    tm2roundlistview& roundlist() { return *scenario.find<tm2roundlistview>("blistview"); }
     tm2listview& list() { return *roundlist().listview; }
     const std::string& shownfile() { return list().items[size_t(list().selected)].filename; }
     // Presses and releases at (x, y), a tick after each.

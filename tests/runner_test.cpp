@@ -20,8 +20,7 @@ struct RunnerFixture : ::testing::Test {
     }
     void untilmainscreen()
     {
-        scenario.start();
-        while (scenario.form().phase != phasemain) scenario.wait(20);
+        scenario.runtomainscreen();
     }
 
     TempFolder data = [] {

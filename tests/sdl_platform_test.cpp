@@ -117,10 +117,9 @@ TEST_F(SdlDummy, SideMouseButtonsDoNothing)
     TempFolder data;
     data.writearchives({{"bexitup.jpg", solidjpeg(40, 30, {40, 200, 90})}, {"bexitdn.jpg", solidjpeg(40, 30, {230, 60, 20})}});
     Scenario scenario(data.path.string(), data.path.string());
-    scenario.start();
-    while (scenario.form().phase != phasemain) scenario.wait(20);
+    scenario.runtomainscreen();
     SdlWindow window("events", 640, 465);
-    tm2button& exit = *scenario.form().controls->find<tm2button>("bexit");
+    tm2button& exit = *scenario.find<tm2button>("bexit");
     const Point on{exit.rect.left + 5, exit.rect.top + 5};
     for (uint8_t side : {uint8_t(SDL_BUTTON_X1), uint8_t(SDL_BUTTON_X2)}) {
         dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONDOWN, side, on.x, on.y));

@@ -175,8 +175,7 @@ TEST(QuitSignals, OnTheMainScreenEndTheLoopWithoutAClosingSequence)
     TempFolder data;
     data.writearchives();
     Scenario scenario(data.path.string(), data.path.string());
-    scenario.start();
-    while (scenario.form().phase != phasemain) scenario.wait(20);
+    scenario.runtomainscreen();
 
     SavedSignalActions saved;
     catchquitsignals();

@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "mirvo2share/mirvo2share.h"
@@ -106,6 +107,12 @@ void Scenario::wait(uint64_t ms)
     clock.ticks += uint32_t(ms); // once ended, modulo 2^32 as the system's count
 }
 
+void Scenario::runtomainscreen()
+{
+    start();
+    while (!ended && mainform->phase != phasemain) wait(tickinterval);
+}
+
 void Scenario::endifclosed()
 {
     if (ended || !mainform->closed) return;
@@ -123,109 +130,242 @@ Scenario::Status Scenario::run(std::istream& script, std::ostream& err)
     return passed;
 }
 
-Scenario::Status Scenario::step(const std::string& text, int line, std::ostream& err)
-{
-    const std::vector<std::string> w = words(text);
-    if (w.empty()) return passed;
-    auto bad = [&] {
-        err << "line " << line << ": cannot read: " << text << '\n';
+// A script line being run: its words, and where to say what went wrong.
+struct Scenario::Line {
+    const std::string& text;
+    int at; // the line's number
+    std::ostream& err;
+    std::vector<std::string> w; // the words; the command's own first
+
+    Status bad() const
+    {
+        err << "line " << at << ": cannot read: " << text << '\n';
         return unreadable;
-    };
-    auto number = [&](size_t i, long long& v) { return i < w.size() && readint(w[i], v); };
-
-    if (w[0] == "set") {
-        // The value name may hold spaces ("Run setup"): the value is the last word.
-        if (w.size() < 3) return bad();
-        std::string name = w[1];
-        for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
-        // A value the settings file would not take gives the default, with a note.
-        SettingsFile names{""};
-        writesettings(names, settings());
-        if (!names.value(name)) return bad();
-        std::string note;
-        if (!readsettingvalue(settings(), name, w.back(), &note))
-            err << "line " << line << ": " << name << " " << w.back() << ": " << note << "; the default is used\n";
-        return passed;
     }
+    // Prints "line N: " and gives the stream for the rest of the message.
+    std::ostream& say() const { return err << "line " << at << ": "; }
+    bool number(size_t i, long long& v) const { return i < w.size() && readint(w[i], v); }
+};
 
-    try {
-        start();
-    } catch (const std::exception& e) {
-        err << "line " << line << ": the program did not start: " << e.what() << '\n';
+// The commands: their leading words, how many words a line of it has in
+// all, and what runs it.
+const Scenario::Command Scenario::commands[] = {
+    {"set", 3, 99, &Scenario::doset},
+    {"wait", 2, 2, &Scenario::dowait},
+    {"move", 3, 3, &Scenario::domove},
+    {"press", 3, 4, &Scenario::dopress},
+    {"release", 3, 4, &Scenario::dopress},
+    {"click", 2, 2, &Scenario::doclick},
+    {"wheel", 2, 2, &Scenario::dowheel},
+    {"keydown", 2, 2, &Scenario::dokey},
+    {"keyup", 2, 2, &Scenario::dokey},
+    {"focus lost", 2, 2, &Scenario::dofocuslost},
+    {"close", 1, 1, &Scenario::doclose},
+    {"shot", 2, 2, &Scenario::doshot},
+    {"expect phase", 3, 3, &Scenario::expectphase},
+    {"expect window", 4, 4, &Scenario::expectwindow},
+    {"expect fullscreen", 3, 3, &Scenario::expectdisplay},
+    {"expect ontop", 3, 3, &Scenario::expectdisplay},
+    {"expect ended", 2, 2, &Scenario::expectended},
+    {"expect pixel", 7, 7, &Scenario::expectpixel},
+};
+
+namespace {
+// True when the line's words begin with the command's words.
+bool opens(const std::vector<std::string>& w, std::string_view command)
+{
+    size_t i = 0;
+    for (std::string_view rest = command; !rest.empty(); ++i) {
+        const size_t space = std::min(rest.find(' '), rest.size());
+        if (i >= w.size() || w[i] != rest.substr(0, space)) return false;
+        rest.remove_prefix(std::min(space + 1, rest.size()));
+    }
+    return true;
+}
+} // namespace
+
+Scenario::Status Scenario::step(const std::string& text, int number, std::ostream& err)
+{
+    Line line{text, number, err, words(text)};
+    if (line.w.empty()) return passed;
+    const Command* command = nullptr;
+    for (const Command& c : commands)
+        if (opens(line.w, c.words)) command = &c;
+    const bool isset = command && command->run == &Scenario::doset;
+    if (!isset) {
+        try {
+            start();
+        } catch (const std::exception& e) {
+            line.say() << "the program did not start: " << e.what() << '\n';
+            return failed;
+        }
+        // The program has ended: input no longer reaches it.
+        if (ended && line.w[0] != "expect" && line.w[0] != "shot") return passed;
+    }
+    if (!command || line.w.size() < command->leastwords || line.w.size() > command->mostwords) return line.bad();
+    const Status s = (this->*command->run)(line);
+    if (s != passed) return s;
+    // Input that had a close request granted ends the program at once.
+    if (!isset) endifclosed();
+    return passed;
+}
+
+Scenario::Status Scenario::doset(const Line& line)
+{
+    // The value name may hold spaces ("Run setup"): the value is the last word.
+    const std::vector<std::string>& w = line.w;
+    std::string name = w[1];
+    for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
+    // A value the settings file would not take gives the default, with a note.
+    SettingsFile names{""};
+    writesettings(names, settings());
+    if (!names.value(name)) return line.bad();
+    std::string note;
+    if (!readsettingvalue(settings(), name, w.back(), &note))
+        line.say() << name << " " << w.back() << ": " << note << "; the default is used\n";
+    return passed;
+}
+
+Scenario::Status Scenario::dowait(const Line& line)
+{
+    long long ms = 0;
+    if (!line.number(1, ms) || ms < 0) return line.bad();
+    wait(uint64_t(ms));
+    return passed;
+}
+
+Scenario::Status Scenario::domove(const Line& line)
+{
+    long long x = 0, y = 0;
+    if (!line.number(1, x) || !line.number(2, y)) return line.bad();
+    const Point f = pointerat(x, y);
+    mainform->FormMouseMove(f.x, f.y);
+    return passed;
+}
+
+Scenario::Status Scenario::dopress(const Line& line)
+{
+    long long x = 0, y = 0;
+    uint8_t button = mbleft;
+    if (!line.number(1, x) || !line.number(2, y) || !readbutton(line.w.size() == 4 ? line.w[3] : "", button))
+        return line.bad();
+    const Point f = pointerat(x, y);
+    if (line.w[0] == "press") mainform->FormMouseDown(button, f.x, f.y);
+    else mainform->FormMouseUp(button, f.x, f.y);
+    return passed;
+}
+
+Scenario::Status Scenario::doclick(const Line& line)
+{
+    const tm2control* control = find(line.w[1]);
+    if (!control || !control->visible) {
+        line.say() << "no control " << line.w[1] << " on the screen\n";
         return failed;
     }
-    long long a = 0, b = 0;
-    uint8_t button = mbleft;
+    const Rect& r = control->rect;
+    const int32_t x = r.left + (r.right - r.left) / 2, y = r.top + (r.bottom - r.top) / 2;
+    // The pointer goes to the window pixel that shows that frame pixel.
+    const Point f = pointerat(int64_t(x) * window.scale, int64_t(y) * window.scale);
+    mainform->FormMouseDown(mbleft, f.x, f.y);
+    mainform->FormMouseUp(mbleft, f.x, f.y);
+    return passed;
+}
+
+Scenario::Status Scenario::dowheel(const Line& line)
+{
+    if (line.w[1] == "up") mainform->FormMouseWheelUp();
+    else if (line.w[1] == "down") mainform->FormMouseWheelDown();
+    else return line.bad();
+    return passed;
+}
+
+Scenario::Status Scenario::dokey(const Line& line)
+{
     uint16_t key = 0;
-    const std::string& cmd = w[0];
-    if (cmd == "wait" && number(1, a) && a >= 0 && w.size() == 2) {
-        wait(uint64_t(a));
-    } else if (ended && cmd != "expect" && cmd != "shot") {
-        // The program has ended: input no longer reaches it.
-    } else if (cmd == "move" && number(1, a) && number(2, b) && w.size() == 3) {
-        const Point f = pointerat(a, b);
-        mainform->FormMouseMove(f.x, f.y);
-    } else if ((cmd == "press" || cmd == "release") && number(1, a) && number(2, b) && w.size() <= 4 &&
-               readbutton(w.size() == 4 ? w[3] : "", button)) {
-        const Point f = pointerat(a, b);
-        if (cmd == "press") mainform->FormMouseDown(button, f.x, f.y);
-        else mainform->FormMouseUp(button, f.x, f.y);
-    } else if (cmd == "wheel" && w.size() == 2 && (w[1] == "up" || w[1] == "down")) {
-        if (w[1] == "up") mainform->FormMouseWheelUp();
-        else mainform->FormMouseWheelDown();
-    } else if ((cmd == "keydown" || cmd == "keyup") && w.size() == 2 && readkey(w[1], key)) {
-        if (cmd == "keydown") mainform->FormKeyDown(key);
-        else mainform->FormKeyUp(key);
-    } else if (cmd == "focus" && w.size() == 2 && w[1] == "lost") {
-        mainform->FormDeactivate();
-    } else if (cmd == "close" && w.size() == 1) {
-        mainform->close();
-    } else if (cmd == "shot" && w.size() == 2) {
-        const std::string path = outfolder.empty() ? w[1] : outfolder + "/" + w[1];
-        if (!savepng(window.screen, path, window.clientheight)) {
-            err << "line " << line << ": cannot write " << path << '\n';
-            return failed;
-        }
-    } else if (cmd == "expect" && w.size() == 3 && w[1] == "phase" && number(2, a)) {
-        if (mainform->phase != a) {
-            err << "line " << line << ": expected phase " << a << ", saw phase " << int(mainform->phase) << '\n';
-            return failed;
-        }
-    } else if (cmd == "expect" && w.size() == 4 && w[1] == "window" && number(2, a) && number(3, b)) {
-        if (window.topleft != Point{int32_t(a), int32_t(b)}) {
-            err << "line " << line << ": expected the window at " << a << ',' << b << ", saw it at "
-                << window.topleft.x << ',' << window.topleft.y << '\n';
-            return failed;
-        }
-    } else if (cmd == "expect" && w.size() == 3 && (w[1] == "fullscreen" || w[1] == "ontop") && number(2, a) &&
-               (a == 0 || a == 1)) {
-        const bool seen = w[1] == "fullscreen" ? display.fullscreen : display.ontop;
-        if (seen != (a == 1)) {
-            err << "line " << line << ": expected " << w[1] << ' ' << a << ", saw " << int(seen) << '\n';
-            return failed;
-        }
-    } else if (cmd == "expect" && w.size() == 2 && w[1] == "ended") {
-        if (!ended) {
-            err << "line " << line << ": expected the program to have ended, it runs in phase "
-                << int(mainform->phase) << '\n';
-            return failed;
-        }
-    } else if (cmd == "expect" && w.size() == 7 && w[1] == "pixel") {
-        long long v[5];
-        for (int i = 0; i < 5; ++i)
-            if (!number(size_t(2 + i), v[i])) return bad();
-        if (v[0] < 0 || v[0] >= window.clientwidth || v[1] < 0 || v[1] >= window.clientheight) return bad();
-        const Color c = window.screen.pixel(int(v[0]), int(v[1]));
-        if (c.r != v[2] || c.g != v[3] || c.b != v[4]) {
-            err << "line " << line << ": expected pixel " << v[0] << ',' << v[1] << " = " << v[2] << ' ' << v[3] << ' '
-                << v[4] << ", saw " << int(c.r) << ' ' << int(c.g) << ' ' << int(c.b) << '\n';
-            return failed;
-        }
-    } else {
-        return bad();
+    if (!readkey(line.w[1], key)) return line.bad();
+    if (line.w[0] == "keydown") mainform->FormKeyDown(key);
+    else mainform->FormKeyUp(key);
+    return passed;
+}
+
+Scenario::Status Scenario::dofocuslost(const Line&)
+{
+    mainform->FormDeactivate();
+    return passed;
+}
+
+Scenario::Status Scenario::doclose(const Line&)
+{
+    mainform->close();
+    return passed;
+}
+
+Scenario::Status Scenario::doshot(const Line& line)
+{
+    const std::string path = outfolder.empty() ? line.w[1] : outfolder + "/" + line.w[1];
+    if (!savepng(window.screen, path, window.clientheight)) {
+        line.say() << "cannot write " << path << '\n';
+        return failed;
     }
-    // Input that had a close request granted ends the program at once.
-    endifclosed();
+    return passed;
+}
+
+Scenario::Status Scenario::expectphase(const Line& line)
+{
+    long long a = 0;
+    if (!line.number(2, a)) return line.bad();
+    if (mainform->phase != a) {
+        line.say() << "expected phase " << a << ", saw phase " << int(mainform->phase) << '\n';
+        return failed;
+    }
+    return passed;
+}
+
+Scenario::Status Scenario::expectwindow(const Line& line)
+{
+    long long a = 0, b = 0;
+    if (!line.number(2, a) || !line.number(3, b)) return line.bad();
+    if (window.topleft != Point{int32_t(a), int32_t(b)}) {
+        line.say() << "expected the window at " << a << ',' << b << ", saw it at " << window.topleft.x << ','
+                   << window.topleft.y << '\n';
+        return failed;
+    }
+    return passed;
+}
+
+Scenario::Status Scenario::expectdisplay(const Line& line)
+{
+    long long a = 0;
+    if (!line.number(2, a) || (a != 0 && a != 1)) return line.bad();
+    const bool seen = line.w[1] == "fullscreen" ? display.fullscreen : display.ontop;
+    if (seen != (a == 1)) {
+        line.say() << "expected " << line.w[1] << ' ' << a << ", saw " << int(seen) << '\n';
+        return failed;
+    }
+    return passed;
+}
+
+Scenario::Status Scenario::expectended(const Line& line)
+{
+    if (!ended) {
+        line.say() << "expected the program to have ended, it runs in phase " << int(mainform->phase) << '\n';
+        return failed;
+    }
+    return passed;
+}
+
+Scenario::Status Scenario::expectpixel(const Line& line)
+{
+    long long v[5];
+    for (int i = 0; i < 5; ++i)
+        if (!line.number(size_t(2 + i), v[i])) return line.bad();
+    if (v[0] < 0 || v[0] >= window.clientwidth || v[1] < 0 || v[1] >= window.clientheight) return line.bad();
+    const Color c = window.screen.pixel(int(v[0]), int(v[1]));
+    if (c.r != v[2] || c.g != v[3] || c.b != v[4]) {
+        line.say() << "expected pixel " << v[0] << ',' << v[1] << " = " << v[2] << ' ' << v[3] << ' ' << v[4]
+                   << ", saw " << int(c.r) << ' ' << int(c.g) << ' ' << int(c.b) << '\n';
+        return failed;
+    }
     return passed;
 }
 

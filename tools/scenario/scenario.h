@@ -12,7 +12,7 @@
 // Runs the program itself without a display or sound device, under a virtual
 // clock, fed from a script of commands (one a line, '#' starts a comment):
 //   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
-//   wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
+//   click NAME, wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
 //   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended,
 //   expect fullscreen 0|1, expect ontop 0|1
 // Pointer positions are in window pixels (a scaled window's too); the
@@ -34,6 +34,14 @@ public:
     void start();
     // Advances the clock by ms, running every tick that falls due.
     void wait(uint64_t ms);
+    // Starts the program and runs the cover and the transition: the next tick
+    // is the first of the main screen.
+    void runtomainscreen();
+    // The control of that name on the screen, when there is one of class T.
+    template <class T = tm2control> T* find(const std::string& name)
+    {
+        return mainform && mainform->controls ? mainform->controls->find<T>(name) : nullptr;
+    }
 
     TForm1& form() { return *mainform; }
     // The program's settings; before the start, those it will start with (the defaults unless set).
@@ -45,6 +53,31 @@ public:
     FreeTypeTextRenderer text;
 
 private:
+    struct Line;
+    // A command of the script: its leading words, the least and most words a
+    // line of it has, and what runs it.
+    struct Command {
+        const char* words;
+        size_t leastwords, mostwords;
+        Status (Scenario::*run)(const Line& line);
+    };
+    static const Command commands[];
+    Status doset(const Line& line);
+    Status dowait(const Line& line);
+    Status domove(const Line& line);
+    Status dopress(const Line& line);
+    Status doclick(const Line& line);
+    Status dowheel(const Line& line);
+    Status dokey(const Line& line);
+    Status dofocuslost(const Line& line);
+    Status doclose(const Line& line);
+    Status doshot(const Line& line);
+    Status expectphase(const Line& line);
+    Status expectwindow(const Line& line);
+    Status expectdisplay(const Line& line);
+    Status expectended(const Line& line);
+    Status expectpixel(const Line& line);
+
     void endifclosed();
     // Puts the pointer at x, y of the window; where that is in the frame.
     Point pointerat(long long x, long long y);
