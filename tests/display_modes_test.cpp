@@ -227,6 +227,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     ordered.full = false;
     ordered.stayontop.clear();
     ordered.result = displayfailed;
+    form().settings.alwaysontop = false;
     form().settings.fullscreen = true;
     form().fullscreen(true);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true, false}));
