@@ -24,8 +24,7 @@ struct MadeDiskFixture : ::testing::Test {
         ASSERT_EQ(source.make("--transliterate", &printed), 0) << printed;
         scenario = std::make_unique<Scenario>(source.out(), shots.path.string());
         run("set Fade 0\n");
-        scenario->start();
-        while (scenario->form().phase != 2) scenario->wait(20);
+        scenario->runtomainscreen();
     }
     void run(const std::string& script)
     {
@@ -40,7 +39,7 @@ struct MadeDiskFixture : ::testing::Test {
     }
     template <class T> T& find(const char* name)
     {
-        T* control = scenario->form().controls->find<T>(name);
+        T* control = scenario->find<T>(name);
         EXPECT_NE(control, nullptr) << name;
         return *control;
     }
