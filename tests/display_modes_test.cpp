@@ -262,12 +262,12 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
     };
     for (const Case& c : cases) {
         services.windowscale = c.commandline;
-        settings.windowscale = c.setting;
         display.desktop = c.desktop;
         display.modes = {{24, 640, 480}};
         display.scale = 1;
         display.places.clear();
         mainform.reset();
+        form().settings.windowscale = c.setting;
         form().scalewindow();
         EXPECT_EQ(form().windowscale, c.scale) << c.desktop.width;
         const int32_t w = c.desktop.width, h = c.desktop.height, n = c.scale;

@@ -115,5 +115,5 @@ TEST_F(MadeDiskFixture, TheClosingScrollsTheDisksGreetingsAndTheStockCredits)
     EXPECT_EQ(scenario->form().music.musicstate(), "dupa2.xm") << "the last module closes the disk";
     const tclosingtexts& texts = scenario->form().closing.texts;
     EXPECT_EQ(texts.greets, diskgreets("Hi to all who read this     and to you"));
-    EXPECT_EQ(texts.credits, credits) << "the disk gives none";
+    EXPECT_EQ(texts.credits, closingcredits()) << "the disk gives none";
 }

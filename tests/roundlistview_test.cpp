@@ -140,7 +140,7 @@ TEST_F(RoundListTest, LoadDocShowsAnotherListOnTheSameTables)
     const std::vector<int16_t> srcx = round.srcx, srcy = round.srcy;
     round.redraw = false;
     EXPECT_TRUE(round.loaddoc("centre.txt"));
-    tm2roundlistview fresh("c", round.rect, testfont(), "centre.txt", text);
+    tm2roundlistview fresh("c", round.rect, testfont(), "centre.txt", text, doc.archives);
     EXPECT_EQ(round.listview->lines, fresh.listview->lines);
     EXPECT_EQ(round.listview->lines[0], std::string(14, ' ') + "abc");
     EXPECT_EQ(round.listview->scrolly, 0);

@@ -168,6 +168,7 @@ public:
     tdisplaymode desktopmode; // found at start, restored by normalscreen
     tdisplaymode fullmode;    // the 640 x 480 mode full screen uses
     int32_t windowscale = 1;  // out of full screen, window pixels a frame pixel is wide and high
+    tclosing closing;         // the end cover and the credits strip, with the lines it scrolls
 
     // A message: one line on stderr, and a box the main window waits on for
     // its input while the ticks go on.
@@ -188,7 +189,6 @@ private:
     uint32_t stagestart = 0;
     int32_t savedvolume = 0;
     int32_t dragx = 0, dragy = 0;
-    tclosing closing; // the end cover and the credits strip
 
     // The controls of the main screen, owned by `controls`, set where they are
     // made; the panel controls only while their panel is open.
