@@ -47,8 +47,7 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     TempFolder data;
     data.writearchives();
     Scenario scenario(data.path.string(), data.path.string());
-    scenario.start();
-    while (scenario.form().phase != phasemain) scenario.wait(20);
+    scenario.runtomainscreen();
     TForm1& form = scenario.form();
     FakeMessageBox box;
     form.services.messagebox = &box;
@@ -60,7 +59,7 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     form.fullscreen(true);
     ASSERT_EQ(box.texts.size(), 1u);
     EXPECT_TRUE(box.open());
-    EXPECT_FALSE(keystate[0]);
+    EXPECT_FALSE(form.keystate[keytextdown]);
 
     // The ticks and the copies to the window go on; presses, keys and the
     // wheel do not reach the disk.
@@ -78,7 +77,7 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     form.FormKeyDown(vkdown);
     EXPECT_EQ(form.phase, phasemain) << "Escape reached the disk";
     EXPECT_EQ(form.skin, 0) << "the right press reached the disk";
-    EXPECT_FALSE(keystate[0]);
+    EXPECT_FALSE(form.keystate[keytextdown]);
 
     // Dismissed: the disk takes input again.
     box.shown = false;
