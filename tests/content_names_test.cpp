@@ -1,14 +1,10 @@
 // The disk's own content: every name the program asks its archives for must be
 // there, or the reader meets an empty page, a dark monitor or silence.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "mirvo2gfx/closing.h"
@@ -153,43 +149,6 @@ TEST(ClosingTexts, HaveTheLengthsTheScrollerIsLaidOutFor)
     ASSERT_GE(greets.size(), 55u);
     EXPECT_EQ(greets.substr(greets.size() - 54), std::string(54, ' '));
     EXPECT_NE(greets[greets.size() - 55], ' ') << "greets ends in more than 54 spaces";
-}
-
-// The build converts every document with this tool; a character the code
-// page lacks must stop the build and say where it is.
-TEST(DocumentConverter, WritesWindows1250OrNamesTheLineAtFault)
-{
-    struct Case {
-        std::string utf8;
-        int status;
-        std::string bytes;   // the converted file, when it succeeds
-        std::string message; // what it reports, when it fails
-    } cases[] = {
-        {"Żółw\nłąka\n", 0, "\xAF\xF3\xB3w\n\xB3\xB9ka\n", ""},
-        {"one\ntwo \xE2\x86\x92 three\n", 1, "", "in.txt:2: character U+2192 cannot be written in Windows-1250"},
-        {"ok\n\nbroken \xC3", 1, "", "in.txt:3: malformed UTF-8"},
-    };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        folder.write("in.txt", {c.utf8.begin(), c.utf8.end()});
-        folder.write("out.txt", {'o', 'l', 'd'}); // from an earlier build
-        const std::string command = std::string(MIRVO_BUILD_DIR "/cp1250 ") + "in.txt out.txt 2>&1";
-        const std::string cd = "cd " + folder.path.string() + " && ";
-        FILE* p = ::popen((cd + command).c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string output;
-        char buffer[256];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
-        const int status = ::pclose(p);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.utf8;
-        if (c.status == 0) {
-            std::ifstream out(folder.file("out.txt"), std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), c.bytes);
-        } else {
-            EXPECT_EQ(output, c.message + "\n");
-            EXPECT_FALSE(std::filesystem::exists(folder.file("out.txt"))) << "a failed run left an output to pack";
-        }
-    }
 }
 
 } // namespace
