@@ -17,7 +17,7 @@ namespace {
 // A window surface in memory.
 struct MemorySurface : WindowSurface {
     void lock() override {}
-    void copy(const Bitmap& bitmap, Rect src, int x, int y) override
+    void copy(const Bitmap& bitmap, Area src, int x, int y) override
     {
         for (int row = src.top; row < src.bottom; ++row)
             std::memcpy(screen.at(x, y + row - src.top), bitmap.at(src.left, row), size_t(src.right - src.left) * 3);

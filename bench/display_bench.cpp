@@ -87,7 +87,7 @@ void BM_ScaledMainScreenTick(benchmark::State& state)
     scenario.wait(2000);
     scenario.window.copies.clear();
     scenario.wait(20);
-    const std::vector<Rect> rects = scenario.window.copies;
+    const std::vector<Area> rects = scenario.window.copies;
     const Bitmap& frame = scenario.form().frames.backbuffer;
 
     ScaledWindow screen = state.range(0) ? ScaledWindow(int(state.range(0))) : ScaledWindow(1920, 1080);
@@ -95,10 +95,10 @@ void BM_ScaledMainScreenTick(benchmark::State& state)
     screen.window.copy(frame, {0, 0, 640, 480}, 0, 0); // the border is cleared once
     screen.window.unlock();
     int64_t pixels = 0;
-    for (const Rect& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+    for (const Area& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
     for (auto _ : state) {
         screen.window.lock();
-        for (const Rect& r : rects) screen.window.copy(frame, r, r.left, r.top);
+        for (const Area& r : rects) screen.window.copy(frame, r, r.left, r.top);
         screen.window.unlock();
     }
     state.counters["rects"] = double(rects.size());
@@ -117,16 +117,16 @@ void BM_MainScreenTickCopy(benchmark::State& state)
     scenario.wait(2000);
     scenario.window.copies.clear();
     scenario.wait(20);
-    const std::vector<Rect> rects = scenario.window.copies;
+    const std::vector<Area> rects = scenario.window.copies;
     const Bitmap& frame = scenario.form().frames.backbuffer;
 
     DummyVideo video;
     SdlWindow window{"bench", 640, 480};
     int64_t pixels = 0;
-    for (const Rect& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+    for (const Area& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
     for (auto _ : state) {
         window.lock();
-        for (const Rect& r : rects) window.copy(frame, r, r.left, r.top);
+        for (const Area& r : rects) window.copy(frame, r, r.left, r.top);
         window.unlock();
     }
     state.counters["rects"] = double(rects.size());

@@ -28,7 +28,7 @@ public:
     Bitmap target{framewidth, frameheight};
     void lock() override {}
     void unlock() override {}
-    void copy(const Bitmap& bitmap, Rect src, int x, int y) override
+    void copy(const Bitmap& bitmap, Area src, int x, int y) override
     {
         const int w = std::min(src.right - src.left, target.width - x);
         const int h = std::min(src.bottom - src.top, target.height - y);

@@ -84,8 +84,7 @@ TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
     const tm2controlcollection& controls = *scenario.form().controls;
     for (int i = 0; i < controls.count(); ++i) {
-        const Rect& r = controls.getcontrol(i)->rect;
-        const Rect copied{r.left, r.top, r.right + 1, r.bottom + 1};
+        const Area copied = exclusive(controls.getcontrol(i)->rect);
         EXPECT_LE(std::count(scenario.window.copies.begin(), scenario.window.copies.end(), copied), 1)
             << controls.getcontrol(i)->name;
     }

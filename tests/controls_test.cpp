@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "mirvodata/archives.h"
@@ -47,7 +48,7 @@ void logpress(void* owner, tm2control* sender)
 // The frame the controls paint into, fresh for every test. Controls made here
 // have no archive to read pictures from.
 struct ControlFrameFixture : ::testing::Test {
-    std::vector<Rect> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
+    std::vector<Area> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
 
     tarchives noarchives; // none open
     tframebuffers frames;
@@ -87,6 +88,23 @@ TEST(Geometry, PtInRectTakesAllFourEdgesAndCornersInAnyOrder)
     for (const Case& c : cases)
         EXPECT_EQ(ptinrect(c.p, c.r), c.inside) << c.p.x << ',' << c.p.y << " in " << c.r.left << ',' << c.r.top
                                                 << ',' << c.r.right << ',' << c.r.bottom;
+}
+
+// Handing one kind where the other is meant must not compile: only the two
+// conversions lead from one to the other, and they keep the same pixels.
+static_assert(!std::is_convertible_v<Rect, Area> && !std::is_convertible_v<Area, Rect>);
+static_assert(!std::is_constructible_v<Area, Rect> && !std::is_constructible_v<Rect, Area>);
+
+TEST(Geometry, AnAreaCoversExactlyTheRectanglesPixels)
+{
+    for (const Rect r : {Rect{3, 4, 3, 4}, Rect{-2, 0, 5, 1}, Rect{0, 0, 639, 479}}) {
+        const Area a = exclusive(r);
+        EXPECT_EQ(inclusive(a), r);
+        for (int y = r.top - 1; y <= r.bottom + 1; ++y)
+            for (int x = r.left - 1; x <= r.right + 1; ++x)
+                ASSERT_EQ(x >= a.left && x < a.right && y >= a.top && y < a.bottom, ptinrect({x, y}, r))
+                    << x << ',' << y;
+    }
 }
 
 TEST_F(ContainerTest, APressReachesEveryVisibleChildAndEachHitRaisesItsEventInOrder)
@@ -140,7 +158,7 @@ TEST_F(ContainerTest, HiddenChildrenKeepAnimatingButAreNeitherHitNorPainted)
     main.update(1.0f);
     main.paint(frame);
     EXPECT_EQ(log, (Log{"shown.update", "hidden.update", "shown.paint"}));
-    EXPECT_EQ(dirty(), (std::vector<Rect>{{0, 0, 10, 10}}));
+    EXPECT_EQ(dirty(), (std::vector<Area>{{0, 0, 10, 10}}));
 }
 
 TEST_F(ContainerTest, PaintDrawsOnlyWhatAsksForItUnlessTheContainerForcesAll)
@@ -150,7 +168,7 @@ TEST_F(ContainerTest, PaintDrawsOnlyWhatAsksForItUnlessTheContainerForcesAll)
     main.paint(frame); // everything starts with redraw set
     EXPECT_EQ(log, (Log{"a.paint", "b.paint"}));
     // The dirty list excludes right and bottom: the last column and row count.
-    EXPECT_EQ(dirty(), (std::vector<Rect>{{10, 20, 30, 40}, {100, 100, 101, 101}}));
+    EXPECT_EQ(dirty(), (std::vector<Area>{{10, 20, 30, 40}, {100, 100, 101, 101}}));
     EXPECT_FALSE(main.redraw);
     EXPECT_FALSE(a->redraw);
 
@@ -260,7 +278,7 @@ TEST_F(ControlFrameFixture, EraseControlRestoresTheSkinOneRowTallerAndMarksIt)
             ASSERT_EQ(backbuffer.pixel(x, y), inside ? skinbuffer.pixel(x, y) : Color{}) << x << ',' << y;
         }
     }
-    EXPECT_EQ(dirty(), (std::vector<Rect>{{494, 283, 605, 378}}));
+    EXPECT_EQ(dirty(), (std::vector<Area>{{494, 283, 605, 378}}));
 }
 
 // A control sized from a large picture may reach past the frame: only the

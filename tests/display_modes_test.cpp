@@ -28,7 +28,7 @@ struct FakeDisplay : Display {
         ++leaves;
         full = false;
     }
-    Rect desktoparea() override { return area.right ? area : Rect{0, 0, desktop.width, desktop.height}; }
+    Area desktoparea() override { return area.right ? area : Area{0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool ontop) override { stayontop.push_back(ontop); }
     void setwindowscale(int32_t n) override { scale = n; }
     void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
@@ -40,7 +40,7 @@ struct FakeDisplay : Display {
     int leaves = 0;
     bool full = false;
     int32_t scale = 1;
-    Rect area; // the desktop's place among monitors; none: at 0,0 of the desktop's mode's size
+    Area area; // the desktop's place among monitors; none: at 0,0 of the desktop's mode's size
     std::vector<bool> stayontop;
     std::vector<Rect> places; // left, top, width, height
 };
@@ -178,7 +178,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
     struct Case {
         const char* what;
         tdisplaymode desktop; // when full screen is left
-        Rect area;
+        Area area;
         Rect place; // left, top, width, height
     } cases[] = {
         {"the same desktop", {32, 1280, 1024}, {}, {320, 272, 640, 480}},

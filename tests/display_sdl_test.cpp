@@ -66,7 +66,7 @@ TEST(FrameFit, ScreenPixelsAndFrameRectanglesAgree)
             const bool inside = sx >= fit.left && sx < fit.left + fit.width;
             ASSERT_EQ(p.x >= 0 && p.x < framewidth, inside) << c.screenwidth << ": column " << sx << " -> " << p.x;
             if (!inside) continue;
-            const Rect r = toscreen(fit, {p.x, 0, p.x + 1, 1});
+            const Area r = toscreen(fit, {p.x, 0, p.x + 1, 1});
             ASSERT_TRUE(sx >= r.left && sx < r.right) << c.screenwidth << ": column " << sx;
         }
         for (int sy = 0; sy < fit.screenheight; ++sy) {
@@ -74,12 +74,12 @@ TEST(FrameFit, ScreenPixelsAndFrameRectanglesAgree)
             const bool inside = sy >= fit.top && sy < fit.top + fit.height;
             ASSERT_EQ(p.y >= 0 && p.y < frameheight, inside) << c.screenheight << ": row " << sy << " -> " << p.y;
             if (inside) {
-                const Rect r = toscreen(fit, {0, p.y, 1, p.y + 1});
+                const Area r = toscreen(fit, {0, p.y, 1, p.y + 1});
                 ASSERT_TRUE(sy >= r.top && sy < r.bottom) << c.screenheight << ": row " << sy;
             }
         }
         EXPECT_EQ(toscreen(fit, {0, 0, framewidth, frameheight}),
-                  (Rect{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height}));
+                  (Area{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height}));
     }
 }
 
@@ -136,7 +136,7 @@ int differences(SdlWindow& sdl, const HeadlessWindow& frame)
     return differ;
 }
 
-void copyto(WindowSurface& surface, const Bitmap& bitmap, Rect src, int x, int y)
+void copyto(WindowSurface& surface, const Bitmap& bitmap, Area src, int x, int y)
 {
     surface.lock();
     surface.copy(bitmap, src, x, y);
@@ -163,7 +163,7 @@ TEST_P(ScaledCopies, ShowTheFrameScaledOnBlack)
     const Bitmap first = pattern(640, 480, 3, 0), second = pattern(640, 480, 3, 99), wide = pattern(256, 256, 4, 5);
     struct Copy {
         const Bitmap* bitmap;
-        Rect src;
+        Area src;
         int x, y;
     } copies[] = {
         {&first, {0, 0, 640, 480}, 0, 0},        {&second, {101, 33, 187, 95}, 101, 33},
@@ -185,7 +185,7 @@ TEST_F(DummyVideo, AScaledWindowShowsEachFramePixelNTimesAsLarge)
         SdlWindow sdl("window scale", 640, 465);
         sdl.setwindowscale(n);
         SDL_SetWindowSize(sdl.sdlwindow(), 640 * n, 465 * n);
-        EXPECT_EQ(sdl.clientrect(), (Rect{0, 0, 640, 465}));
+        EXPECT_EQ(sdl.clientrect(), (Area{0, 0, 640, 465}));
         HeadlessWindow frame;
         const Bitmap first = pattern(640, 480, 3, 1), second = pattern(640, 480, 4, 50);
         copyto(sdl, first, {0, 0, 640, 480}, 0, 0);
@@ -226,7 +226,7 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
         ASSERT_EQ(display.changemode({24, 640, 480}), displaychanged);
         EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
         EXPECT_TRUE(window.scaled());
-        EXPECT_EQ(window.clientrect(), (Rect{0, 0, 640, 480}));
+        EXPECT_EQ(window.clientrect(), (Area{0, 0, 640, 480}));
         // Full screen, the window's place is the screen's.
         display.placewindow({0, 0}, 640, 480);
         int width = 0, height = 0;
@@ -238,7 +238,7 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
         EXPECT_FALSE(window.scaled());
         display.placewindow({10, 20}, 640, 480);
         EXPECT_EQ(window.position(), (Point{10, 20}));
-        EXPECT_EQ(window.clientrect(), (Rect{0, 0, 640, 480}));
+        EXPECT_EQ(window.clientrect(), (Area{0, 0, 640, 480}));
 
         ASSERT_EQ(display.changemode({32, 640, 480}), displaychanged);
     }
@@ -280,7 +280,7 @@ TEST_F(DummyVideo, PointerPositionsAreTakenBackToTheFrame)
     const FrameFit fit = fitframe(1920, 1080);
     tm2button& exit = *scenario.find<tm2button>("bexit");
     const Point on{exit.rect.left + 3, exit.rect.top + 3};
-    const Rect screen = toscreen(fit, {on.x, on.y, on.x + 1, on.y + 1});
+    const Area screen = toscreen(fit, {on.x, on.y, on.x + 1, on.y + 1});
 
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

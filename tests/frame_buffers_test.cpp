@@ -12,7 +12,7 @@ struct FrameFixture : ::testing::Test {
         window.clientheight = 480;
     }
     void restorebackground(Rect r) { frame.restorebackground(r); }
-    void adddirtyrect(Rect r) { frame.adddirtyrect(r); }
+    void adddirtyrect(Area r) { frame.adddirtyrect(r); }
     void flushdirtyrects(WindowSurface& canvas) { frames.flushdirtyrects(canvas); }
     HeadlessWindow window;
     tframebuffers frames;
@@ -44,8 +44,8 @@ TEST_F(FrameFixture, FlushCopiesEveryRectangleLastFirstAndEmptiesTheList)
     adddirtyrect({100, 50, 120, 60});
     flushdirtyrects(window);
     ASSERT_EQ(window.copies.size(), 2u);
-    EXPECT_EQ(window.copies[0], (Rect{100, 50, 120, 60}));
-    EXPECT_EQ(window.copies[1], (Rect{0, 0, 10, 10}));
+    EXPECT_EQ(window.copies[0], (Area{100, 50, 120, 60}));
+    EXPECT_EQ(window.copies[1], (Area{0, 0, 10, 10}));
     EXPECT_EQ(dirtycount, 0);
 
     flushdirtyrects(window);
@@ -60,7 +60,7 @@ TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
     backbuffer.at(639, 479)[0] = 55;
     flushdirtyrects(window);
     ASSERT_FALSE(window.copies.empty());
-    EXPECT_EQ(window.copies[0], (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(window.copies[0], (Area{0, 0, 640, 480}));
     EXPECT_EQ(window.screen.at(639, 479)[0], 55);
     EXPECT_EQ(dirtycount, 0);
     EXPECT_FALSE(dirtyoverflow);

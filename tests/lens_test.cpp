@@ -43,7 +43,7 @@ struct LensTest : ::testing::Test {
     void eraselens() { pointer.eraselens(frame); }
     void drawcursor() { pointer.drawcursor(frame); }
     void erasecursor() { pointer.erasecursor(frame); }
-    std::vector<Rect> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
+    std::vector<Area> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
     bool oncross(int x, int y) const
     {
         const int cx = std::clamp(mousex, 0, 639), cy = std::clamp(mousey, 0, 479);
@@ -122,7 +122,7 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
         mousex = c.mx, mousey = c.my;
         drawafter(20);
         ASSERT_TRUE(lensdrawn);
-        EXPECT_EQ(dirty(), (std::vector<Rect>{{c.square.left, c.square.top, c.square.right + 1, c.square.bottom + 1}}))
+        EXPECT_EQ(dirty(), (std::vector<Area>{exclusive(c.square)}))
             << c.mx << ',' << c.my;
         const int ax = std::max(std::clamp(c.mx, 0, 639), 50), ay = std::max(std::clamp(c.my, 0, 479), 50);
         for (int y = 0; y < frameheight; ++y) {
@@ -216,7 +216,7 @@ TEST_F(LensTest, TheCursorLeavesOutFuchsiaIsClippedAndErasesExactly)
         }
         erasecursor();
         EXPECT_EQ(backbuffer.pixels, before.pixels) << m.x << ',' << m.y;
-        const Rect r{m.x, m.y, m.x + 8, m.y + 6};
-        EXPECT_EQ(dirty(), (std::vector<Rect>{r, r}));
+        const Area r{m.x, m.y, m.x + 8, m.y + 6};
+        EXPECT_EQ(dirty(), (std::vector<Area>{r, r}));
     }
 }

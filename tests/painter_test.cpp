@@ -14,7 +14,7 @@ namespace {
 struct FillCase {
     const char* name;
     int bytesperpixel;
-    Rect area;
+    Area area;
     Color color;
 };
 

@@ -185,7 +185,7 @@ TEST_F(PanelFixture, WithoutRotorZoomTheIdleMonitorIsStillBetweenTicks)
     const Rect r = monitor().rect;
     scenario.window.copies.clear();
     run("wait 200\n");
-    for (const Rect& c : scenario.window.copies)
+    for (const Area& c : scenario.window.copies)
         EXPECT_FALSE(c.left <= r.left && c.top <= r.top && c.right > r.right && c.bottom > r.bottom)
             << "the monitor was copied again";
 }

@@ -42,7 +42,7 @@ struct CopyCase {
     const char* name;
     int bytesperpixel;
     int width, height; // of the bitmap
-    Rect src;
+    Area src;
     int x, y;
 };
 

@@ -42,7 +42,7 @@ public:
     virtual void leavefullscreen() = 0;
     // The desktop the window is on now, in desktop pixels, right and bottom
     // exclusive.
-    virtual Rect desktoparea() = 0;
+    virtual Area desktoparea() = 0;
     virtual void setstayontop(bool ontop) = 0;
     // Puts the window's client area at topleft with that size in frame pixels.
     virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;

@@ -91,7 +91,7 @@ void TForm1::normalscreen()
 
 void TForm1::centrewindow(int32_t height)
 {
-    const Rect desktop = services.display->desktoparea();
+    const Area desktop = services.display->desktoparea();
     services.display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth * windowscale) / 2,
                                    desktop.top + (desktop.bottom - desktop.top - height * windowscale) / 2},
                                   framewidth, height);
@@ -109,7 +109,7 @@ void TForm1::scalewindow()
     Display* display = services.display;
     if (!display) return;
     const int32_t asked = services.windowscale.value_or(settings.windowscale);
-    const Rect desktop = display->desktoparea();
+    const Area desktop = display->desktoparea();
     windowscale = asked > 0 ? asked : automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
     if (windowscale == 1) return;
     display->setwindowscale(windowscale);

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr uint32_t windowfontcolor = 15049626;
-constexpr Rect wholeframe{0, 0, framewidth, frameheight};
+constexpr Area wholeframe{0, 0, framewidth, frameheight};
 } // namespace
 
 TForm1::TForm1(tservices s) : services(std::move(s)), music(*services.audio, settings, archives)
@@ -50,7 +50,7 @@ void TForm1::FormCreate()
     // The window starts on top or not as the user set it.
     alwaysontopApply();
     scalewindow();
-    controls = std::make_unique<tm2controlcollection>("main", Rect{0, 0, framewidth - 1, frameheight - 1});
+    controls = std::make_unique<tm2controlcollection>("main", inclusive(wholeframe));
     phase = phasecover;
     nextphase = phasecover;
     try {
@@ -115,7 +115,7 @@ void TForm1::close()
     if (FormClose()) closed = true;
 }
 
-void TForm1::FormPaint(Rect clip)
+void TForm1::FormPaint(Area clip)
 {
     // The closing sequence draws straight to the window.
     if (phase == phaseclosing) return;
@@ -293,8 +293,8 @@ void TForm1::tickclosing()
     surface.lock();
     const Bitmap& cover = closing.endcoverbitmap;
     const Bitmap& strip = closing.scrollerbitmap;
-    surface.copy(cover, {0, 0, cover.width, cover.height}, endcoverplace.x, endcoverplace.y);
-    surface.copy(strip, {0, 0, strip.width, strip.height}, scrollerplace.x, scrollerplace.y);
+    surface.copy(cover, cover.bounds(), endcoverplace.x, endcoverplace.y);
+    surface.copy(strip, strip.bounds(), scrollerplace.x, scrollerplace.y);
     surface.unlock();
     if (phase == phaseexit) closing.endclosing();
 }

@@ -90,7 +90,7 @@ public:
     bool FormClose();
     // Issues a close request, as the exit button, Escape or phase 5 do.
     void close();
-    void FormPaint(Rect clip);
+    void FormPaint(Area clip);
     void DXTimer1Timer();
 
     void FormMouseDown(uint8_t button, int32_t x, int32_t y);

@@ -78,10 +78,7 @@ void tm2controlcollection::paint(tframe& frame)
         tm2control* child = children[size_t(i)].get();
         if (!child->visible || !(redraw || child->redraw)) continue;
         child->paint(frame);
-        // The control's rectangle includes its last column and row; the
-        // dirty list's does not.
-        const Rect& r = child->rect;
-        frame.adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 1});
+        frame.adddirtyrect(exclusive(child->rect));
     }
     redraw = false;
 }
@@ -115,7 +112,7 @@ tm2control* tm2controlcollection::getcontrol(int32_t index) const
 void erasecontrol(tframe& frame, const tm2control& control)
 {
     // One row taller than the control, and marked with the same pixels.
-    const Rect& r = control.rect;
-    frame.restorebackground({r.left, r.top, r.right, r.bottom + 1});
-    frame.adddirtyrect({r.left, r.top, r.right + 1, r.bottom + 2});
+    const Rect taller{control.rect.left, control.rect.top, control.rect.right, control.rect.bottom + 1};
+    frame.restorebackground(taller);
+    frame.adddirtyrect(exclusive(taller));
 }

@@ -7,7 +7,7 @@ tm2layer::tm2layer(std::string name, Point topleft, const std::string& picturena
     : tm2control(std::move(name), {})
 {
     if (auto picture = findbmp(archives, picturename)) layerimage = std::move(*picture);
-    rect = {topleft.x, topleft.y, topleft.x + layerimage.width - 1, topleft.y + layerimage.height - 1};
+    rect = inclusive({topleft.x, topleft.y, topleft.x + layerimage.width, topleft.y + layerimage.height});
     layerimage.transparent = true;
     layerimage.transparentcolor = transparentblue;
 }

@@ -89,7 +89,7 @@ void tm2listview::drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t index)
     // the text in selcolor.
     const int32_t top = std::max(y, rect.top);
     const int32_t bottom = std::min(y + lineheight() - 1, rect.bottom - 1);
-    fillrect(bitmap, {rect.left, top, rect.right, bottom + 1}, font.color);
+    fillrect(bitmap, exclusive(Rect{rect.left, top, rect.right - 1, bottom}), font.color);
     const Color textcolor = font.color;
     font.color = selcolor;
     tm2textview::drawline(bitmap, x, y, index);
@@ -129,7 +129,7 @@ void tm2booleanlistview::drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t 
     auto mark = [&](int32_t left, int32_t top, int32_t right, int32_t bottom, Color c) {
         top = std::max(top, rect.top);
         bottom = std::min(bottom, rect.bottom - 1);
-        if (bottom >= top) fillrect(bitmap, {left, top, right + 1, bottom + 1}, c);
+        if (bottom >= top) fillrect(bitmap, exclusive(Rect{left, top, right, bottom}), c);
     };
     mark(rect.left + 1, y + 2, rect.left + 7, y + h - 3, font.color);
     const bool on = size_t(index) < states.size() && states[size_t(index)] == 1;

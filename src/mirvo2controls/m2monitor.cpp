@@ -228,7 +228,7 @@ void tm2monitor::paint(tframe& frame)
     // The flat background covers the same rows as the pattern, the bottom one
     // included, so switching the pattern off leaves no line of it behind.
     if (settings.rotorzoom) paintpattern(target);
-    else fillrect(target, {rect.left, rect.top, rect.right, rect.bottom + 1}, backcolor);
+    else fillrect(target, exclusive(Rect{rect.left, rect.top, rect.right - 1, rect.bottom}), backcolor);
 
     Font font = sharedfont;
     font.size = 8;

@@ -21,7 +21,7 @@ void tm2roundlistview::buildlens(Rect r)
     rect = r;
     lenswidth = std::max(r.right - r.left + 1, 0);
     lensheight = std::max(r.bottom - r.top + 1, 0);
-    listview->rect = {0, 0, lenswidth - 1, lensheight - 1};
+    listview->rect = inclusive({0, 0, lenswidth, lensheight});
     // The bar and the scroll range follow the new height.
     listview->hasbar = listview->totalheight() > listview->viewheight();
     listview->setscroll({0, listview->scrolly});

@@ -13,15 +13,13 @@ namespace {
 
 constexpr Color black{};
 
-// Areas of the strip, right and bottom exclusive.
-constexpr Rect greetsband{0, 14, 238, 32};
-constexpr Rect creditsband{228, 0, 464, 20};
-constexpr Rect bandoverlap{228, 14, 238, 20};
+// Areas of the strip.
+constexpr Area greetsband{0, 14, 238, 32};
+constexpr Area creditsband{228, 0, 464, 20};
+constexpr Area bandoverlap{228, 14, 238, 20};
 // What lies around the labels; the rest of the strip is the bands.
-constexpr Rect greetslabelarea{0, 0, 228, 14};
-constexpr Rect creditslabelarea{238, 20, 464, 32};
-
-Rect inclusive(Rect r) { return {r.left, r.top, r.right - 1, r.bottom - 1}; }
+constexpr Area greetslabelarea{0, 0, 228, 14};
+constexpr Area creditslabelarea{238, 20, 464, 32};
 
 // Scroll offset in pixels, 1.5 a time unit, halves to even; a time that is
 // not a number counts as the start.
@@ -63,7 +61,7 @@ void tclosing::drawclosing(uint8_t level, float t, TextRenderer& text)
 
     // The cover: three shapes turning about their own origins, placed at the
     // same point a little above and left of the bitmap's centre.
-    fillrect(endcoverbitmap, {0, 0, endcoverbitmap.width, endcoverbitmap.height}, black);
+    fillrect(endcoverbitmap, endcoverbitmap.bounds(), black);
     const float angles[3] = {float(0.3 * t), float(30 * std::sin(std::numbers::pi * t / 64)), -t};
     for (int32_t i = 0; i < 3 && i < endcover->count(); ++i) {
         ttransform& tr = endcover->get(i)->transform;
@@ -80,7 +78,7 @@ void tclosing::drawclosing(uint8_t level, float t, TextRenderer& text)
     // the labels' surroundings are cleared before they are drawn again:
     // otherwise their edges would thicken frame by frame.
     Bitmap& strip = scrollerbitmap;
-    const Rect whole{0, 0, strip.width - 1, strip.height - 1};
+    const Rect whole = inclusive(strip.bounds());
     const Color grey{level, level, level};
     Font font = closingfont();
     fillrect(strip, greetslabelarea, black);

@@ -16,8 +16,9 @@ using LensSave = uint8_t[lenssize][lenssize * 3];
 // the columns and rows cut off at the left and top.
 struct LensSquare {
     int cx, cy;
-    int left, top, right, bottom;
+    int left, top, right, bottom; // inclusive
     int offx, offy;
+    Rect square() const { return {left, top, right, bottom}; }
 };
 
 LensSquare lenssquare(int32_t mousex, int32_t mousey)
@@ -106,7 +107,7 @@ void tpointer::drawlens(tframe& frame, bool invert, uint32_t now)
     savesquare(q, frame.target, lenssave);
     magnify(q, frame.target, lenssave, lenslevel);
     drawcross(frame.target, q, uint8_t(invert ? 255 - lenslevel : lenslevel));
-    frame.adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
+    frame.adddirtyrect(exclusive(q.square()));
     lensdrawn = true;
 }
 
@@ -119,7 +120,7 @@ void tpointer::eraselens(tframe& frame)
     for (int y = q.top; y <= q.bottom; ++y)
         std::memcpy(frame.target.at(q.left, y), &lenssave[q.offy + y - q.top][q.offx * 3], n);
     lensdrawn = false;
-    frame.adddirtyrect({q.left, q.top, q.right + 1, q.bottom + 1});
+    frame.adddirtyrect(exclusive(q.square()));
 }
 
 void tpointer::drawcursor(tframe& frame)
@@ -127,7 +128,7 @@ void tpointer::drawcursor(tframe& frame)
     if (lenson()) return;
     // Save what the picture will cover (clipped to the frame), then draw it.
     Bitmap& target = frame.target;
-    const Rect r{mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height};
+    const Area r{mousex, mousey, mousex + cursorsave.width, mousey + cursorsave.height};
     const int left = std::max(r.left, 0), right = std::min(r.right, target.width);
     if (left < right) {
         const size_t n = size_t(right - left) * 3;

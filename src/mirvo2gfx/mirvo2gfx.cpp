@@ -8,7 +8,7 @@
 
 Bitmap newframebitmap() { return Bitmap(framewidth, frameheight); }
 
-void tdirtylist::adddirtyrect(Rect r)
+void tdirtylist::adddirtyrect(Area r)
 {
     if (dirtycount == maxdirtyrects) {
         dirtyoverflow = true;
@@ -22,12 +22,12 @@ void tdirtylist::flushdirtyrects(WindowSurface& canvas, const Bitmap& source)
     canvas.lock();
     if (dirtyoverflow) {
         // Some rectangles were lost: the whole frame is the only safe copy.
-        canvas.copy(source, {0, 0, source.width, source.height}, 0, 0);
+        canvas.copy(source, source.bounds(), 0, 0);
         dirtycount = 0;
         dirtyoverflow = false;
     }
     while (dirtycount > 0) {
-        const Rect r = dirtyrects[--dirtycount];
+        const Area r = dirtyrects[--dirtycount];
         canvas.copy(source, r, r.left, r.top);
     }
     canvas.unlock();

@@ -16,13 +16,13 @@ constexpr int maxdirtyrects = 256;
 
 // Rectangles of a frame to copy to the window, right and bottom exclusive.
 struct tdirtylist {
-    Rect dirtyrects[maxdirtyrects];
+    Area dirtyrects[maxdirtyrects];
     int32_t dirtycount = 0;
     // Set when a rectangle did not fit: the next flush then copies the whole
     // frame, so no part of the window is left stale.
     bool dirtyoverflow = false;
 
-    void adddirtyrect(Rect r);
+    void adddirtyrect(Area r);
     // Copies every listed area of source to the canvas, last added first, and
     // empties the list.
     void flushdirtyrects(WindowSurface& canvas, const Bitmap& source);
@@ -33,7 +33,7 @@ struct tframe {
     const Bitmap& background;
     tdirtylist* dirty = nullptr;
 
-    void adddirtyrect(Rect r)
+    void adddirtyrect(Area r)
     {
         if (dirty) dirty->adddirtyrect(r);
     }

@@ -6,7 +6,7 @@
 namespace {
 
 // Clips the area r of a w x h surface; false when nothing is left.
-bool clip(Rect& r, int w, int h)
+bool clip(Area& r, int w, int h)
 {
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
@@ -27,7 +27,7 @@ void putpixel(uint8_t* d, int dbpp, const uint8_t* s)
 
 void drawbitmap(Bitmap& dst, int x, int y, const Bitmap& src)
 {
-    Rect r{x, y, x + src.width, y + src.height};
+    Area r{x, y, x + src.width, y + src.height};
     if (!clip(r, dst.width, dst.height)) return;
     const int n = r.right - r.left;
     const bool same = dst.bytesperpixel == src.bytesperpixel;
@@ -46,7 +46,7 @@ void drawbitmap(Bitmap& dst, int x, int y, const Bitmap& src)
     }
 }
 
-void copyrect(Bitmap& dst, const Bitmap& src, Rect r)
+void copyrect(Bitmap& dst, const Bitmap& src, Area r)
 {
     if (!clip(r, std::min(dst.width, src.width), std::min(dst.height, src.height))) return;
     const int n = r.right - r.left;
@@ -74,7 +74,7 @@ template <int Bpp> void fillrow(uint8_t* d, int n, const uint8_t* px)
 // The first row is filled pixel by pixel and the others copied from it: a
 // clear of the whole 256 KB end cover every closing tick is then a few block
 // copies, not 65,536 single-pixel ones.
-void fillrect(Bitmap& dst, Rect r, Color c)
+void fillrect(Bitmap& dst, Area r, Color c)
 {
     if (!clip(r, dst.width, dst.height)) return;
     const uint8_t px[4] = {c.b, c.g, c.r, 0};

@@ -9,6 +9,6 @@ public:
     virtual void lock() = 0;
     // Copies the area src (right and bottom exclusive) of the bitmap, 24 or 32
     // bits a pixel, to the surface with its top-left corner at (x, y).
-    virtual void copy(const Bitmap& bitmap, Rect src, int x, int y) = 0;
+    virtual void copy(const Bitmap& bitmap, Area src, int x, int y) = 0;
     virtual void unlock() = 0;
 };

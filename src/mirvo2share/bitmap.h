@@ -22,6 +22,7 @@ struct Bitmap {
 
     int pitch() const { return width * bytesperpixel; }
     bool empty() const { return width <= 0 || height <= 0; }
+    Area bounds() const { return {0, 0, width, height}; }
     uint8_t* row(int y) { return pixels.data() + size_t(y) * pitch(); }
     const uint8_t* row(int y) const { return pixels.data() + size_t(y) * pitch(); }
     uint8_t* at(int x, int y) { return row(y) + size_t(x) * bytesperpixel; }

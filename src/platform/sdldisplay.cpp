@@ -43,7 +43,7 @@ void SdlDisplay::leavefullscreen()
     full = false;
 }
 
-Rect SdlDisplay::desktoparea()
+Area SdlDisplay::desktoparea()
 {
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(displayindex(), &r) != 0) return {};

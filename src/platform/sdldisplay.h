@@ -19,7 +19,7 @@ public:
     bool enummode(int32_t i, tdisplaymode& mode) override;
     int32_t changemode(const tdisplaymode& mode) override;
     void leavefullscreen() override;
-    Rect desktoparea() override;
+    Area desktoparea() override;
     void setstayontop(bool ontop) override;
     void placewindow(Point topleft, int32_t width, int32_t height) override;
     void setwindowscale(int32_t n) override;

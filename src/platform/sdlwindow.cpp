@@ -33,7 +33,7 @@ void SdlWindow::show()
     SDL_RaiseWindow(window);
 }
 
-Rect SdlWindow::clientrect() const
+Area SdlWindow::clientrect() const
 {
     if (scaling) return {0, 0, framewidth, frameheight};
     int w = 0, h = 0;
@@ -95,7 +95,7 @@ SDL_Surface* SdlWindow::wrap(const Bitmap& bitmap)
     return source;
 }
 
-void SdlWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
+void SdlWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || bitmap.empty()) return;
@@ -152,7 +152,7 @@ Point toframe(const FrameFit& fit, Point screen)
             floordiv(int64_t(screen.y - fit.top) * frameheight, fit.height)};
 }
 
-Rect toscreen(const FrameFit& fit, Rect r)
+Area toscreen(const FrameFit& fit, Area r)
 {
     return {fit.left + ceildiv(int64_t(r.left) * fit.width, framewidth),
             fit.top + ceildiv(int64_t(r.top) * fit.height, frameheight),
@@ -203,7 +203,7 @@ void SdlWindow::refit()
 
 // Only the copied area is scaled, row by row: a screen row that shows the
 // same frame row as the one above it is a copy of that row.
-void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y)
+void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Area src, int x, int y)
 {
     if (!cleared || target->w != fit.screenwidth || target->h != fit.screenheight) {
         fit = currentfit(target->w, target->h);
@@ -217,10 +217,10 @@ void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, 
     if (src.top < 0) y -= src.top, src.top = 0;
     src.right = std::min(src.right, bitmap.width);
     src.bottom = std::min(src.bottom, bitmap.height);
-    const Rect frame{std::max(x, 0), std::max(y, 0), std::min(x + src.right - src.left, framewidth),
+    const Area frame{std::max(x, 0), std::max(y, 0), std::min(x + src.right - src.left, framewidth),
                      std::min(y + src.bottom - src.top, frameheight)};
     if (frame.left >= frame.right || frame.top >= frame.bottom) return;
-    Rect screen = toscreen(fit, frame);
+    Area screen = toscreen(fit, frame);
     // A scaled window is less high than the scaled frame.
     screen.right = std::min(screen.right, target->w);
     screen.bottom = std::min(screen.bottom, target->h);

@@ -23,7 +23,7 @@ FrameFit windowfit(int n, int windowwidth, int windowheight);
 // The frame pixel a screen pixel shows; outside the frame on the border.
 Point toframe(const FrameFit& fit, Point screen);
 // The screen pixels that show the frame pixels of r (r inside the frame).
-Rect toscreen(const FrameFit& fit, Rect r);
+Area toscreen(const FrameFit& fit, Area r);
 
 // The main window on SDL: a borderless window whose surface the program fills
 // itself. Copies between lock and unlock reach the screen at unlock, exactly
@@ -42,14 +42,14 @@ public:
     Point framepointer() override;
 
     void lock() override;
-    void copy(const Bitmap& bitmap, Rect src, int x, int y) override;
+    void copy(const Bitmap& bitmap, Area src, int x, int y) override;
     void unlock() override;
 
     void show();
     uint32_t id() const { return SDL_GetWindowID(window); }
     SDL_Window* sdlwindow() const { return window; }
     // The client area as the program sees it: the frame, when scaled.
-    Rect clientrect() const;
+    Area clientrect() const;
 
     // Scaled: the frame is fitted to whatever size the window has, on black.
     void setscaled(bool on);
@@ -66,7 +66,7 @@ private:
     SDL_Surface* wrap(const Bitmap& bitmap);
     void refit();
     FrameFit currentfit(int width, int height) const;
-    void scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Rect src, int x, int y);
+    void scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Area src, int x, int y);
 
     SDL_Window* window = nullptr;
     SDL_Surface* source = nullptr; // the last bitmap copied from, wrapped without a copy

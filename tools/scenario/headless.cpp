@@ -4,7 +4,7 @@
 
 #include "mirvo2gfx/painter.h"
 
-void HeadlessWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
+void HeadlessWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 {
     // Clip to the bitmap, then to the client area, as a real window would. An
     // area starting left of or above the bitmap loses its first columns or
@@ -19,7 +19,7 @@ void HeadlessWindow::copy(const Bitmap& bitmap, Rect src, int x, int y)
     }
     src.right = std::min(src.right, bitmap.width);
     src.bottom = std::min(src.bottom, bitmap.height);
-    Rect dest{x, y, x + src.right - src.left, y + src.bottom - src.top};
+    Area dest{x, y, x + src.right - src.left, y + src.bottom - src.top};
     dest.left = std::max(dest.left, 0);
     dest.top = std::max(dest.top, 0);
     dest.right = std::min(dest.right, clientwidth);

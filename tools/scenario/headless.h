@@ -33,7 +33,7 @@ public:
     bool open() override { return false; }
 
     void lock() override { ++locks; }
-    void copy(const Bitmap& bitmap, Rect src, int x, int y) override;
+    void copy(const Bitmap& bitmap, Area src, int x, int y) override;
     void unlock() override {}
 
     Bitmap screen; // 640 x 480; rows from clientheight on are outside the window
@@ -44,7 +44,7 @@ public:
     Point pointer{0, 0}; // on the desktop
     int32_t scale = 1;   // window pixels a frame pixel is wide and high; `screen` holds frame pixels
     std::vector<std::string> messages;
-    std::vector<Rect> copies; // every area copied to the window, in order
+    std::vector<Area> copies; // every area copied to the window, in order
     int locks = 0;
 };
 
@@ -63,7 +63,7 @@ public:
         fullscreen = false;
         window.scale = scale;
     }
-    Rect desktoparea() override { return {0, 0, desktop.width, desktop.height}; }
+    Area desktoparea() override { return {0, 0, desktop.width, desktop.height}; }
     void setstayontop(bool on) override { ontop = on; }
     void placewindow(Point topleft, int32_t width, int32_t height) override;
     // Full screen shows the frame as it is.
