@@ -8,6 +8,8 @@
 # - the pointer keeps its place on the desktop across every switch;
 # - over the black border of the full screen the system pointer shows, over
 #   the frame it is hidden (the disk draws its own);
+# - F11 and Alt+Enter switch full screen on and off, the pointer staying;
+#   Ctrl+Q starts the closing and, pressed again, ends the program;
 # - on a 3840 x 2160 screen the window is scaled twice, 1280 x 930, and its
 #   scaled buttons answer presses.
 # SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
@@ -157,8 +159,38 @@ expectstate _NET_WM_STATE_ABOVE absent "full screen switched off, always on top 
 clickstill $((320 + 514)) $((272 + 291)) "full screen switched on again"
 expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on again"
 expectstate _NET_WM_STATE_ABOVE present "full screen switched on again"
-kill -TERM $pid
-wait $pid || true
+
+# F11 and Alt+Enter switch as the panel's first switch does, the pointer
+# staying where it is.
+keyswitch() { # KEYS WHY
+    local before
+    before=$(pointer)
+    xdotool key "$1"
+    sleep 1
+    [ "$(pointer)" = "$before" ] || fail "$2: the pointer went from $before to $(pointer)"
+}
+keyswitch F11 "F11 in full screen"
+expectstate _NET_WM_STATE_FULLSCREEN absent "F11 in full screen"
+expectgeometry "320,272 640x480" "F11 in full screen"
+import -window root "$shots/f11-window.png"
+keyswitch alt+Return "Alt+Enter in the window"
+expectstate _NET_WM_STATE_FULLSCREEN present "Alt+Enter in the window"
+expectstate _NET_WM_STATE_ABOVE present "Alt+Enter in the window"
+expectgeometry "0,0 1280x1024" "Alt+Enter in the window"
+import -window root "$shots/alt-enter-fullscreen.png"
+keyswitch F11 "F11 again"
+expectstate _NET_WM_STATE_FULLSCREEN absent "F11 again"
+# Ctrl+Q fades to the closing, and a second one ends the program normally.
+xdotool key ctrl+q
+sleep 2
+kill -0 $pid 2>/dev/null || fail "the first Ctrl+Q ended the program"
+import -window root "$shots/closing.png"
+xdotool key ctrl+q
+status=0
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "the second Ctrl+Q did not end the program"
+wait $pid || status=$?
+[ $status -eq 0 ] || fail "after Ctrl+Q the program ended with status $status: $(cat "$scratch/err")"
 
 # A 3840 x 2160 screen: the automatic scale is 2, a centred 1280 x 930 window
 # whose scaled SETUP and panel answer presses.

@@ -227,14 +227,19 @@ void TForm1::setupapply()
     controls->remove(setupview);
 }
 
+void TForm1::setscreen(bool on)
+{
+    if (on != settings.fullscreen) fullscreen(on);
+    // The value asked for even when the switch failed: it is what the user wants.
+    settings.fullscreen = on;
+}
+
 // Every press applies the switches at once.
 void TForm1::setuplistonclick()
 {
     if (setupview->states.size() < 5) return;
     const std::vector<uint8_t>& s = setupview->states;
-    if ((s[0] != 0) != settings.fullscreen) fullscreen(s[0] != 0);
-    // The list's value even when the switch failed: it is what was asked for.
-    settings.fullscreen = s[0] != 0;
+    setscreen(s[0] != 0);
     settings.alwaysontop = s[1] != 0;
     alwaysontopApply();
     settings.fade = s[2] != 0;

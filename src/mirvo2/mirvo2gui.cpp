@@ -387,10 +387,13 @@ int keyentry(uint16_t key)
 
 // Entry keys step at once; the keyboard's own repeat gives no extra steps,
 // since the entry is already held. The frame handler repeats held keys.
-void TForm1::FormKeyDown(uint16_t key)
+void TForm1::FormKeyDown(uint16_t key, uint8_t shift)
 {
     if (inputheld()) return;
+    const bool repeat = key < keysdown.size() && keysdown.test(key);
+    if (key < keysdown.size()) keysdown.set(key);
     if (key == vkescape) close();
+    if (desktopkey(key, shift, repeat)) return;
     const int entry = keyentry(key);
     if (entry < 0 || !roundlist) return; // nothing to step through before the screen is built
     if (entry == keyprevious && !keystate[keyprevious]) changeart(-1);
@@ -400,10 +403,15 @@ void TForm1::FormKeyDown(uint16_t key)
 
 // Keys released while another window has the focus never come back up here:
 // forget them all, or the text would scroll on by itself.
-void TForm1::FormDeactivate() { std::fill(std::begin(keystate), std::end(keystate), false); }
+void TForm1::FormDeactivate()
+{
+    std::fill(std::begin(keystate), std::end(keystate), false);
+    keysdown.reset();
+}
 
 void TForm1::FormKeyUp(uint16_t key)
 {
     if (inputheld()) return;
+    if (key < keysdown.size()) keysdown.reset(key);
     if (int entry = keyentry(key); entry >= 0) keystate[entry] = false;
 }

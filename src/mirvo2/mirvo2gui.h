@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,7 +52,14 @@ struct tservices {
 // Windows virtual-key codes, as the key handlers take them.
 enum : uint16_t {
     vkescape = 27, vkprior = 33, vknext = 34, vkleft = 37, vkup = 38, vkright = 39, vkdown = 40,
+    // The keys a desktop user expects besides: full screen, quitting, the
+    // music and the ends of the text.
+    vkreturn = 13, vkspace = 32, vkend = 35, vkhome = 36, vkq = 81, vkf11 = 122,
+    vkmedianext = 176, vkmediaprevious = 177, vkmediastop = 178, vkmediaplaypause = 179,
 };
+
+// Modifier keys held with a key.
+enum : uint8_t { ssshift = 1, ssalt = 2, ssctrl = 4 };
 
 // Entries of the held-key flags; the other entries are never set.
 enum : uint8_t { keytextdown = 0, keytextup = 1, keyprevious = 4, keynext = 5, keycount = 13 };
@@ -98,7 +106,8 @@ public:
     void FormMouseUp(uint8_t button, int32_t x, int32_t y);
     void FormMouseWheelDown();
     void FormMouseWheelUp();
-    void FormKeyDown(uint16_t key);
+    // shift: the modifier keys held (ssshift, ssalt, ssctrl).
+    void FormKeyDown(uint16_t key, uint8_t shift = 0);
     void FormKeyUp(uint16_t key);
     // The window lost the keyboard focus.
     void FormDeactivate();
@@ -158,6 +167,7 @@ public:
     bool helpshown = false;
     int32_t closinglevel = 0; // grey level of the closing sequence, 0..255
     bool keystate[keycount] = {}; // held keys, by entry
+    std::bitset<256> keysdown;    // every key down now: a repeat of one is not a new press
     bool dragging = false;        // a window drag from a press on the background
 
     tframebuffers frames; // the composed frame, the skin behind it, its dirty list
@@ -208,6 +218,18 @@ private:
     void forgetcontrols(); // frees the controls and the handles to them
     void showentry(const tm2listitem& item);
     void repeatheldkeys();
+    // The keys beyond the disk's own; true when the key is one of them.
+    bool desktopkey(uint16_t key, uint8_t shift, bool repeat);
+    // Full screen on or off, with the setting, as the setup panel's first
+    // switch asks for it; switchscreen turns it over as that switch does.
+    void setscreen(bool on);
+    void switchscreen();
+    void pauseorplay();
+    // Plays the module `n` places on in the music list (-1: the one before).
+    void stepmodule(int32_t n);
+    // Plays as the music list does; an open list's choice follows.
+    void playmodule(const std::string& name);
+    void textend(bool end);
     void scrolltext(int32_t delta);
     tm2button* addbutton(const tskinbutton& place, void (TForm1::*handler)());
     // Enters the transition phase towards `next`: from the frame now shown to target.

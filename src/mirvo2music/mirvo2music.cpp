@@ -32,6 +32,7 @@ void tmusicplayer::musicdone()
     // Freeing the output releases the module and the sample with it.
     device.free();
     playing = "@off";
+    paused = false;
     modulehandle = 0;
     samplename.clear();
     samplehandle = 0;
@@ -42,6 +43,9 @@ void tmusicplayer::musicplay(const std::string& name)
     if (playing == "@off") return;
     if (modulehandle != 0) device.musicfree(modulehandle);
     modulehandle = 0;
+    // A held output must run again for the new module.
+    const bool held = playing == "@stop" || paused;
+    paused = false;
     if (name == "@stop") {
         device.stop();
         playing = "@stop";
@@ -51,7 +55,7 @@ void tmusicplayer::musicplay(const std::string& name)
     int32_t size = 0;
     if (archives.musicentry(name, offset, size))
         modulehandle = device.musicload(archives.musicfile(), offset, size, AudioDevice::flagloop);
-    if (playing == "@stop") device.start();
+    if (held) device.start();
     if (modulehandle == 0) {
         playing = "@stop";
         device.stop();
@@ -64,6 +68,15 @@ void tmusicplayer::musicplay(const std::string& name)
     musicvolume(settings.volume);
 }
 
+// The output is stopped and started again: the module keeps its place.
+void tmusicplayer::musicpause(bool pause)
+{
+    if (!moduleplays() || pause == paused) return;
+    if (pause) device.stop();
+    else device.start();
+    paused = pause;
+}
+
 void tmusicplayer::musicvolume(int32_t v)
 {
     if (!moduleplays()) return;
@@ -72,7 +85,8 @@ void tmusicplayer::musicvolume(int32_t v)
 
 void tmusicplayer::sampleplay(const std::string& name)
 {
-    if (!moduleplays()) return;
+    // A paused module is silent too: the sound would burst out on resuming.
+    if (!moduleplays() || paused) return;
     if (name != samplename) {
         if (!samplename.empty()) {
             device.samplestop(samplehandle);

@@ -23,6 +23,11 @@ public:
     void musicvolume(int32_t v);
     void sampleplay(const std::string& name);
     std::string musicstate() const { return playing; }
+    // Holds the module where it is (true) or lets it go on from there
+    // (false); only while a module plays. Starting a module or stopping the
+    // music ends a pause.
+    void musicpause(bool pause);
+    bool musicpaused() const { return paused; }
 
     std::string playing = "@off"; // "@off", "@stop" or the playing module's name
 
@@ -35,4 +40,5 @@ private:
     uint32_t modulehandle = 0;
     std::string samplename;
     uint32_t samplehandle = 0;
+    bool paused = false; // the output is held with a module in it
 };

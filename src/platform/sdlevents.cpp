@@ -29,8 +29,25 @@ uint16_t virtualkey(SDL_Keycode key)
     case SDLK_UP: return vkup;
     case SDLK_RIGHT: return vkright;
     case SDLK_DOWN: return vkdown;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vkreturn;
+    case SDLK_SPACE: return vkspace;
+    case SDLK_HOME: return vkhome;
+    case SDLK_END: return vkend;
+    case SDLK_q: return vkq;
+    case SDLK_F11: return vkf11;
+    case SDLK_AUDIOPLAY: return vkmediaplaypause;
+    case SDLK_AUDIOSTOP: return vkmediastop;
+    case SDLK_AUDIONEXT: return vkmedianext;
+    case SDLK_AUDIOPREV: return vkmediaprevious;
     default: return 0;
     }
+}
+
+// Shift, Alt and Ctrl, either side; the lock keys and the others do not count.
+uint8_t modifiers(uint16_t mod)
+{
+    return uint8_t(((mod & KMOD_SHIFT) ? ssshift : 0) | ((mod & KMOD_ALT) ? ssalt : 0) |
+                   ((mod & KMOD_CTRL) ? ssctrl : 0));
 }
 
 } // namespace
@@ -78,7 +95,7 @@ void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
         break;
     }
     case SDL_KEYDOWN:
-        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key);
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key, modifiers(e.key.keysym.mod));
         break;
     case SDL_KEYUP:
         if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyUp(key);

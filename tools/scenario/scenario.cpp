@@ -31,11 +31,27 @@ bool readbutton(const std::string& word, uint8_t& button)
     return true;
 }
 
-bool readkey(const std::string& word, uint16_t& key)
+// A key by its name or code, after any of "shift+", "alt+" and "ctrl+".
+bool readkey(std::string word, uint16_t& key, uint8_t& shift)
 {
+    static const std::pair<const char*, uint8_t> modifiers[] = {{"shift+", ssshift}, {"alt+", ssalt}, {"ctrl+", ssctrl}};
+    shift = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, flag] : modifiers) {
+            if (word.rfind(prefix, 0) == 0 && word.size() > std::string_view(prefix).size()) {
+                word.erase(0, std::string_view(prefix).size());
+                shift |= flag;
+                more = true;
+            }
+        }
+    }
     static const std::pair<const char*, uint16_t> names[] = {
-        {"escape", vkescape}, {"up", vkup},         {"down", vkdown},     {"left", vkleft},
-        {"right", vkright},   {"pageup", vkprior}, {"pagedown", vknext},
+        {"escape", vkescape},   {"up", vkup},           {"down", vkdown},         {"left", vkleft},
+        {"right", vkright},     {"pageup", vkprior},    {"pagedown", vknext},     {"enter", vkreturn},
+        {"space", vkspace},     {"home", vkhome},       {"end", vkend},           {"q", vkq},
+        {"f11", vkf11},         {"playpause", vkmediaplaypause}, {"stop", vkmediastop},
+        {"nexttrack", vkmedianext}, {"prevtrack", vkmediaprevious},
     };
     for (const auto& [name, code] : names) {
         if (word == name) {
@@ -282,8 +298,9 @@ Scenario::Status Scenario::dowheel(const Line& line)
 Scenario::Status Scenario::dokey(const Line& line)
 {
     uint16_t key = 0;
-    if (!readkey(line.w[1], key)) return line.bad();
-    if (line.w[0] == "keydown") mainform->FormKeyDown(key);
+    uint8_t shift = 0;
+    if (!readkey(line.w[1], key, shift)) return line.bad();
+    if (line.w[0] == "keydown") mainform->FormKeyDown(key, shift);
     else mainform->FormKeyUp(key);
     return passed;
 }
