@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +15,27 @@ namespace {
 
 // Frames a callback asks for: 23 ms at 44100 Hz.
 constexpr Uint16 bufferframes = 1024;
+
+// The real-time priority the audio thread asks for: low among real-time
+// threads, so sound servers and the kernel's own stay above it.
+constexpr int audiopriority = 10;
+
+// SDL only raises its audio thread's niceness, and a busy desktop can still
+// keep a nice thread off the core for longer than a buffer lasts. Where the
+// system allows it (root, CAP_SYS_NICE, or an rtprio limit such as the audio
+// group's) the thread takes round-robin real-time scheduling; elsewhere it
+// stays as SDL left it. The callback is short and never blocks for long, and
+// the kernel's real-time throttling bounds it should it ever spin.
+void raiseaudiothread()
+{
+    int priority = audiopriority;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur > 0 && limit.rlim_cur != RLIM_INFINITY)
+        priority = std::min(priority, int(limit.rlim_cur));
+    sched_param param{};
+    param.sched_priority = priority;
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param); // refused: keep SDL's priority
+}
 
 class SdlOutputPort : public OutputPort {
 public:
@@ -27,6 +53,7 @@ public:
         want.userdata = this;
         SDL_AudioSpec have{};
         probe.reset(double(bufferframes) / mixer.rate());
+        raised = false; // before the device's thread exists
         // No changes allowed: SDL converts to what the hardware takes.
         const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (id == 0) return false;
@@ -62,6 +89,10 @@ private:
     static void callback(void* self, Uint8* stream, int length)
     {
         auto* port = static_cast<SdlOutputPort*>(self);
+        if (!port->raised) {
+            raiseaudiothread();
+            port->raised = true;
+        }
         if (!port->probing) {
             port->mixer->render(stream, length / port->mixer->framebytes());
             return;
@@ -89,6 +120,7 @@ private:
     std::atomic<bool> gone{false};
     std::function<void()> notifyloss;
     const bool probing;
+    bool raised = false; // the callback's thread asked for its priority; each open has a thread of its own
     CallbackProbe probe; // touched by the callback only while the device is open
 };
 
