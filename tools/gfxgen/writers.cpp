@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "jpegout.h"
 
 namespace {
 
@@ -55,38 +55,14 @@ std::vector<uint8_t> bmpheader(int width, int height, int bits, int palettesize,
 
 void writejpeg(const std::string& path, const Image& img, int quality)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long memsize = 0;
-    jpeg_mem_dest(&cinfo, &mem, &memsize);
-    cinfo.image_width = JDIMENSION(img.width);
-    cinfo.image_height = JDIMENSION(img.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.dct_method = JDCT_ISLOW;
-    for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(img.width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < img.width; ++x) {
-            const Rgb& p = img.at(x, y);
-            row[size_t(x) * 3] = tobyte(p.r);
-            row[size_t(x) * 3 + 1] = tobyte(p.g);
-            row[size_t(x) * 3 + 2] = tobyte(p.b);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    writefile(path, std::vector<uint8_t>(mem, mem + memsize));
-    std::free(mem);
+    writefile(path, encodejpeg(img.width, img.height, quality, [&](int y, uint8_t* row) {
+                  for (int x = 0; x < img.width; ++x) {
+                      const Rgb& p = img.at(x, y);
+                      row[size_t(x) * 3] = tobyte(p.r);
+                      row[size_t(x) * 3 + 1] = tobyte(p.g);
+                      row[size_t(x) * 3 + 2] = tobyte(p.b);
+                  }
+              }));
 }
 
 void writebmp24(const std::string& path, const Image& img)

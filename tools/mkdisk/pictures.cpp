@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "jpegout.h"
 #include "mirvo2gfx/picture.h"
 #include "platform/pngload.h"
 
@@ -158,38 +159,13 @@ Bitmap fit(const Bitmap& in, int w, int h)
     return out;
 }
 
-std::vector<uint8_t> encodejpeg(const Bitmap& b)
+std::vector<uint8_t> encodecover(const Bitmap& b)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long memsize = 0;
-    jpeg_mem_dest(&cinfo, &mem, &memsize);
-    cinfo.image_width = JDIMENSION(b.width);
-    cinfo.image_height = JDIMENSION(b.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, coverquality, TRUE);
-    cinfo.dct_method = JDCT_ISLOW;
-    // Full-resolution colour: thin lettering on a cover keeps its colour.
-    for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(b.width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const uint8_t* p = b.row(int(cinfo.next_scanline));
+    return encodejpeg(b.width, b.height, coverquality, [&](int y, uint8_t* row) {
+        const uint8_t* p = b.row(y); // BGR
         for (int x = 0; x < b.width; ++x)
             for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = p[size_t(x) * 3 + 2 - size_t(c)];
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(mem, mem + memsize);
-    std::free(mem);
-    return out;
+    });
 }
 
 void put16(std::vector<uint8_t>& b, uint32_t v)
@@ -301,7 +277,7 @@ MadePicture makecover(std::span<const uint8_t> bytes)
                      " pixels on a side)";
         return made;
     }
-    made.bytes = encodejpeg(fit(*picture, coverwidth, coverheight));
+    made.bytes = encodecover(fit(*picture, coverwidth, coverheight));
     return made;
 }
 
