@@ -229,12 +229,18 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
     }
 }
 
-// In the closing sequence the keys act again: Space holds the closing module.
-TEST_F(KeysFixture, SpaceHoldsTheClosingModule)
+// In the closing sequence the music keys act again: Space holds the closing
+// module. Full screen stays as it is there: the closing paints only its two
+// pictures, and a window of a new size would show what was left around them.
+TEST_F(KeysFixture, SpaceHoldsTheClosingModuleAndFullScreenStays)
 {
     run("keydown escape\nkeyup escape\nwait 60\nexpect phase 4\n");
     EXPECT_EQ(playing(), "dupa2.xm");
     key("space");
     EXPECT_TRUE(form().music.musicpaused());
     EXPECT_TRUE(silent(sound(4410)));
+    key("f11");
+    key("alt+enter");
+    EXPECT_FALSE(scenario.display.fullscreen);
+    EXPECT_FALSE(form().settings.fullscreen);
 }

@@ -59,7 +59,11 @@ bool TForm1::desktopkey(uint16_t key, uint8_t shift, bool repeat)
     }
     if (phase != phasemain && phase != phaseclosing) return true;
     switch (action) {
-    case desktopaction::screen: switchscreen(); break;
+    case desktopaction::screen:
+        // The closing draws only its two pictures on the window: a window
+        // of a new size would show what was left on it around them.
+        if (phase == phasemain) switchscreen();
+        break;
     case desktopaction::pause: pauseorplay(); break;
     case desktopaction::stop: playmodule("@stop"); break;
     case desktopaction::next: stepmodule(1); break;
