@@ -1,11 +1,18 @@
-// The SDL side of the program under SDL's dummy video driver: the window's
-// copies against the scenario runner's, and the mouse buttons it passes on.
+// The SDL side of the program under SDL's dummy video driver and on a real X
+// server: the window's copies against the scenario runner's, and the mouse
+// buttons it passes on.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "mirvo2controls/m2button.h"
 #include "picture_fixtures.h"
@@ -13,6 +20,7 @@
 #include "platform/sdlwindow.h"
 #include "scenario.h"
 #include "test_data.h"
+#include "x11readback.h"
 
 namespace {
 
@@ -48,6 +56,23 @@ struct CopyCase {
 
 class WindowCopies : public SdlDummy, public ::testing::WithParamInterface<CopyCase> {};
 
+const CopyCase copycases[] = {
+    {"WholeFrame", 3, 640, 480, {0, 0, 640, 480}, 0, 0},
+    {"InsideInPlace", 3, 640, 480, {100, 50, 200, 90}, 100, 50},
+    {"InsideElsewhere", 3, 640, 480, {10, 10, 50, 50}, 300, 200},
+    {"StartingLeftOfAndAboveTheFrame", 3, 640, 480, {-20, -10, 30, 40}, -20, -10},
+    {"StartingLeftOfTheFrameElsewhere", 3, 640, 480, {-20, -10, 30, 40}, 100, 100},
+    {"PastTheRightAndTheWindowsBottom", 3, 640, 480, {600, 440, 700, 500}, 600, 440},
+    {"ToAboveTheWindow", 3, 640, 480, {0, 0, 50, 50}, -10, -20},
+    {"Empty", 3, 640, 480, {50, 50, 50, 80}, 50, 50},
+    {"Inverted", 3, 640, 480, {60, 60, 40, 40}, 60, 60},
+    {"OutsideTheFrame", 3, 640, 480, {700, 0, 800, 10}, 100, 0},
+    {"ThirtyTwoBitsAPixel", 4, 256, 256, {0, 0, 256, 256}, 192, 112},
+    {"ThirtyTwoBitsLeftOfTheBitmap", 4, 256, 256, {-8, 0, 100, 300}, 0, 400},
+};
+
+std::string casename(const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; }
+
 } // namespace
 
 TEST_P(WindowCopies, LandWhereTheScenarioRunnersDo)
@@ -80,21 +105,100 @@ TEST_P(WindowCopies, LandWhereTheScenarioRunnersDo)
     EXPECT_EQ(differ, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, WindowCopies,
-    ::testing::Values(CopyCase{"WholeFrame", 3, 640, 480, {0, 0, 640, 480}, 0, 0},
-                      CopyCase{"InsideInPlace", 3, 640, 480, {100, 50, 200, 90}, 100, 50},
-                      CopyCase{"InsideElsewhere", 3, 640, 480, {10, 10, 50, 50}, 300, 200},
-                      CopyCase{"StartingLeftOfAndAboveTheFrame", 3, 640, 480, {-20, -10, 30, 40}, -20, -10},
-                      CopyCase{"StartingLeftOfTheFrameElsewhere", 3, 640, 480, {-20, -10, 30, 40}, 100, 100},
-                      CopyCase{"PastTheRightAndTheWindowsBottom", 3, 640, 480, {600, 440, 700, 500}, 600, 440},
-                      CopyCase{"ToAboveTheWindow", 3, 640, 480, {0, 0, 50, 50}, -10, -20},
-                      CopyCase{"Empty", 3, 640, 480, {50, 50, 50, 80}, 50, 50},
-                      CopyCase{"Inverted", 3, 640, 480, {60, 60, 40, 40}, 60, 60},
-                      CopyCase{"OutsideTheFrame", 3, 640, 480, {700, 0, 800, 10}, 100, 0},
-                      CopyCase{"ThirtyTwoBitsAPixel", 4, 256, 256, {0, 0, 256, 256}, 192, 112},
-                      CopyCase{"ThirtyTwoBitsLeftOfTheBitmap", 4, 256, 256, {-8, 0, 100, 300}, 0, 400}),
-    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rectangles, WindowCopies, ::testing::ValuesIn(copycases), casename);
+
+namespace {
+
+// A private X server (Xvfb) for the suite; its tests skip without one.
+struct X11Server : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const char* display = std::getenv("DISPLAY");
+        saveddriver = driver ? std::optional<std::string>(driver) : std::nullopt;
+        saveddisplay = display ? std::optional<std::string>(display) : std::nullopt;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server = fork();
+        if (server == 0) {
+            dup2(fds[1], 3);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it listens.
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        running = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        if (running) SDL_Quit();
+        running = false;
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        server = -1;
+        auto restore = [](const char* name, const std::optional<std::string>& value) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        };
+        restore("SDL_VIDEODRIVER", saveddriver);
+        restore("DISPLAY", saveddisplay);
+    }
+    void SetUp() override
+    {
+        if (!running) GTEST_SKIP() << "no X server (Xvfb) to test on";
+    }
+
+    static inline pid_t server = -1;
+    static inline bool running = false;
+    static inline std::optional<std::string> saveddriver, saveddisplay;
+};
+
+class X11WindowCopies : public X11Server, public ::testing::WithParamInterface<CopyCase> {};
+
+} // namespace
+
+// What the X server shows in the window, read back from it, is what the
+// scenario runner's window holds after the same copies.
+TEST_P(X11WindowCopies, LandWhereTheScenarioRunnersDo)
+{
+    const CopyCase& c = GetParam();
+    const Bitmap bitmap = pattern(c.width, c.height, c.bytesperpixel);
+    SdlWindow sdl("copies", 640, 465);
+    sdl.show();
+    HeadlessWindow headless;
+    const Bitmap black(framewidth, frameheight);
+    for (WindowSurface* surface : {static_cast<WindowSurface*>(&sdl), static_cast<WindowSurface*>(&headless)}) {
+        surface->lock();
+        surface->copy(black, {0, 0, framewidth, frameheight}, 0, 0);
+        surface->copy(bitmap, c.src, c.x, c.y);
+        surface->unlock();
+    }
+    const std::vector<uint32_t> shown = x11windowpixels(sdl.sdlwindow(), headless.clientwidth, headless.clientheight);
+    ASSERT_EQ(shown.size(), size_t(headless.clientwidth) * size_t(headless.clientheight));
+    int differ = 0;
+    for (int y = 0; y < headless.clientheight; ++y)
+        for (int x = 0; x < headless.clientwidth; ++x) {
+            const uint32_t value = shown[size_t(y) * size_t(headless.clientwidth) + size_t(x)];
+            const Color s{uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+            if (s != headless.screen.pixel(x, y) && differ++ == 0)
+                ADD_FAILURE() << "first difference at " << x << ',' << y;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, X11WindowCopies, ::testing::ValuesIn(copycases), casename);
 
 namespace {
 

@@ -18,10 +18,12 @@ SdlWindow::SdlWindow(const char* caption, int width, int height)
     if (!window) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
     cursor = createqrsorcursor();
     if (cursor) SDL_SetCursor(cursor);
+    present = std::make_unique<X11Present>(window);
 }
 
 SdlWindow::~SdlWindow()
 {
+    present.reset();
     SDL_FreeSurface(source);
     if (cursor) SDL_FreeCursor(cursor);
     SDL_DestroyWindow(window);
@@ -97,6 +99,12 @@ SDL_Surface* SdlWindow::wrap(const Bitmap& bitmap)
 
 void SdlWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 {
+    // At its own size the frame goes to an X11 window directly; SDL's window
+    // surface is then never made.
+    if (!scaling && scale == 1 && present->usable()) {
+        presentcopy(bitmap, src, x, y);
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || bitmap.empty()) return;
     if (scaling || scale > 1) {
@@ -110,8 +118,27 @@ void SdlWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
     if (SDL_BlitSurface(from, &area, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
 }
 
+// Clipped as a blit: to the bitmap, then to the window.
+void SdlWindow::presentcopy(const Bitmap& bitmap, Area src, int x, int y)
+{
+    int windowwidth = 0, windowheight = 0;
+    SDL_GetWindowSize(window, &windowwidth, &windowheight);
+    if (src.left < 0) x -= src.left, src.left = 0;
+    if (src.top < 0) y -= src.top, src.top = 0;
+    if (x < 0) src.left -= x, x = 0;
+    if (y < 0) src.top -= y, y = 0;
+    const int w = std::min(src.right, bitmap.width) - src.left;
+    const int h = std::min(src.bottom, bitmap.height) - src.top;
+    const int width = std::min(w, windowwidth - x), height = std::min(h, windowheight - y);
+    if (width <= 0 || height <= 0) return;
+    present->put(bitmap.at(src.left, src.top), bitmap.pitch(), bitmap.bytesperpixel, width, height, x, y);
+    presented = true;
+}
+
 void SdlWindow::unlock()
 {
+    if (presented) present->flush();
+    presented = false;
     if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
     updated.clear();
 }

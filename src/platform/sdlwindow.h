@@ -1,11 +1,13 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "mirvo2/window.h"
 #include "mirvo2gfx/mirvo2gfx.h"
+#include "platform/x11present.h"
 
 // Where the 640 x 480 frame stands on a full screen of another size: scaled by
 // the largest factor that keeps its shape (fractional too: 1920 x 1080 shows
@@ -66,6 +68,7 @@ private:
     SDL_Surface* wrap(const Bitmap& bitmap);
     void refit();
     FrameFit currentfit(int width, int height) const;
+    void presentcopy(const Bitmap& bitmap, Area src, int x, int y);
     void scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Area src, int x, int y);
 
     SDL_Window* window = nullptr;
@@ -73,6 +76,8 @@ private:
     SDL_Cursor* cursor = nullptr;
     std::optional<bool> cursorshown; // as last told to SDL
     std::vector<SDL_Rect> updated;
+    std::unique_ptr<X11Present> present;
+    bool presented = false; // copies went through present since the lock
 
     bool scaling = false;
     int scale = 1;

@@ -1,10 +1,12 @@
 // Preloaded into the program by scripts/startuptime.sh: when the first
-// picture reaches the window (the first SDL window update returns, the
-// display server has the pixels), appends "WALL_MS CPU_MS" to the file named
+// picture reaches the window (the first SDL window update returns, or the
+// first flush after the program's own XPutImage, followed by a round trip:
+// the display server has the pixels), appends "WALL_MS CPU_MS" to the file named
 // by STARTSTAMP_OUT: the time since STARTSTAMP_EXEC (set by the launcher right
 // before exec) and the CPU time of the whole process so far. With
 // STARTSTAMP_EXIT set the process then ends at once.
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,5 +61,32 @@ extern "C" int SDL_UpdateWindowSurface(SDL_Window* window)
     static const auto real = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
     const int result = real(window);
     stamp();
+    return result;
+}
+
+namespace {
+bool imagesent = false;
+}
+
+extern "C" int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int srcx, int srcy, int x, int y,
+                         unsigned width, unsigned height)
+{
+    using Put = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+    static const auto real = reinterpret_cast<Put>(dlsym(RTLD_NEXT, "XPutImage"));
+    imagesent = true;
+    return real(display, d, gc, image, srcx, srcy, x, y, width, height);
+}
+
+extern "C" int XFlush(Display* display)
+{
+    using Flush = int (*)(Display*);
+    using Sync = int (*)(Display*, Bool);
+    static const auto real = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "XFlush"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "XSync"));
+    const int result = real(display);
+    if (imagesent) {
+        sync(display, False);
+        stamp();
+    }
     return result;
 }
