@@ -35,9 +35,10 @@ void X11Wait::wait(uint32_t ms, bool handled)
     }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     Display* d = xdisplay(display);
-    // After the last look nothing but handlers talked to the server; when none
-    // ran, everything read is already known, and only the requests are left.
-    if (handled ? XPending(d) > 0 : (XFlush(d), XEventsQueued(d, QueuedAlready) > 0)) return;
+    // The last look flushed the requests and read the connection (XPending or
+    // SDL's pump, which does the same): when no handler ran since, nothing
+    // was asked of the server and everything that came is already queued.
+    if (handled ? XPending(d) > 0 : XEventsQueued(d, QueuedAlready) > 0) return;
     pollfd connection{ConnectionNumber(d), POLLIN, 0};
     poll(&connection, 1, int(ms));
 }
