@@ -15,74 +15,22 @@
 # SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
 # without Xvfb, openbox, xdotool, xprop, xmessage or ImageMagick.
 set -euo pipefail
+. "$(dirname "$0")/script_fixture.sh"
 build=$(cd "$1" && pwd)
-for tool in Xvfb openbox xdotool xprop xwininfo xmessage import; do
-    command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+needs Xvfb openbox xdotool xprop xwininfo xmessage import
 probe=$build/pointerprobe
 [ -x "$probe" ] || { echo "skipped: no $probe"; exit 77; }
-scratch=$(mktemp -d)
+makescratch
 shots=${2:-$scratch}
 mkdir -p "$shots"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# An X server of the given size with openbox on it; DISPLAY names it.
-startdesktop() {
-    rm -f "$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-    pids+=($!)
-    for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(cat "$scratch/display")
-    openbox >"$scratch/openbox.log" 2>&1 &
-    pids+=($!)
-    sleep 1
-}
-
-export XDG_CONFIG_HOME=$scratch/config SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-mkdir -p "$XDG_CONFIG_HOME/VKT"
+export XDG_CONFIG_HOME=$scratch/config
+quietdisk
 # settings FULLSCREEN ALWAYSONTOP WINDOWSCALE
 settings() {
-    printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=%s\nAlways on top=%s\nWindow scale=%s\nFade=0\nNosound=1\nRotor-zoom=0\n' \
-        "$1" "$2" "$3" >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
+    writesettings 'Run setup=0' "Full Screen=$1" "Always on top=$2" "Window scale=$3" 'Fade=0' 'Nosound=1' 'Rotor-zoom=0'
 }
 
-window=""
-pid=""
-startdisk() {
-    ./mirvo2 "$@" 2>"$scratch/err" &
-    pid=$!
-    pids+=($pid)
-    window=""
-    for _ in $(seq 50); do
-        window=$(xdotool search --onlyvisible --name '^Mirvo \]\[$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window: $(cat "$scratch/err")"
-}
-geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x "," y " " w "x" h}'; }
-state() { xprop -id "$window" _NET_WM_STATE; }
-# Waits up to 3 s for the window's place and size.
-expectgeometry() {
-    for _ in $(seq 30); do [ "$(geometry)" = "$1" ] && return; sleep 0.1; done
-    fail "$2: the window is at $(geometry), not $1"
-}
-expectstate() { # WORD present|absent WHY
-    for _ in $(seq 30); do
-        if state | grep -q "$1"; then [ "$2" = present ] && return; else [ "$2" = absent ] && return; fi
-        sleep 0.1
-    done
-    fail "$3: $1 is not $2 ($(state))"
-}
 pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1,\2/'; }
 # The number of visible pixels of the pointer the X server shows.
 pointerpixels() { "$probe" | cut -d' ' -f1; }

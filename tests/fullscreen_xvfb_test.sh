@@ -10,65 +10,23 @@
 # SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
 # without Xvfb, openbox, xdotool, xprop or ImageMagick.
 set -euo pipefail
+. "$(dirname "$0")/script_fixture.sh"
 build=$(cd "$1" && pwd)
-for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
-    command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
-scratch=$(mktemp -d)
+needs Xvfb openbox xdotool xprop xwininfo import convert
+makescratch
 shots=${2:-$scratch}
 mkdir -p "$shots"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+startdesktop 1280x1024x24
 
-# A display number of its own, told by the server once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display")
-openbox >"$scratch/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+export XDG_CONFIG_HOME=$scratch/config
+quietdisk
+writesettings 'Run setup=0' 'Full Screen=1' 'Always on top=1' 'Fade=0' 'Nosound=1'
 
-export XDG_CONFIG_HOME=$scratch/config SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-mkdir -p "$XDG_CONFIG_HOME/VKT"
-printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=1\nAlways on top=1\nFade=0\nNosound=1\n' \
-    >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
-
-fail() { echo "FAIL: $*"; exit 1; }
-window=""
-geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x "," y " " w "x" h}'; }
-state() { xprop -id "$window" _NET_WM_STATE; }
-# Waits up to 3 s for the window's place and size.
-expectgeometry() {
-    for _ in $(seq 30); do [ "$(geometry)" = "$1" ] && return; sleep 0.1; done
-    fail "$2: the window is at $(geometry), not $1"
-}
-expectstate() { # WORD present|absent WHY
-    for _ in $(seq 30); do
-        if state | grep -q "$1"; then [ "$2" = present ] && return; else [ "$2" = absent ] && return; fi
-        sleep 0.1
-    done
-    fail "$3: $1 is not $2 ($(state))"
-}
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 
 cd "$build"
-./mirvo2 2>"$scratch/err" &
-pid=$!
-pids+=($pid)
-for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name '^Mirvo \]\[$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window: $(cat "$scratch/err")"
+startdisk
 
 # Full screen: the whole screen, on top, the frame scaled by 2 between black bands.
 expectgeometry "0,0 1280x1024" "full screen at start"

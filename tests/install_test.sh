@@ -3,11 +3,10 @@
 # from another working directory: it must find its archives, and without them
 # it must say where it looked. The desktop entry must be valid.
 set -euo pipefail
+. "$(dirname "$0")/script_fixture.sh"
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+makescratch
+installbuild "$build"
 
 for f in bin/mirvo2 share/mirvo2/gfx.dat share/mirvo2/doc.dat share/mirvo2/mus.dat \
          share/applications/mirvo2.desktop share/icons/hicolor/64x64/apps/mirvo2.png share/man/man6/mirvo2.6; do
@@ -23,21 +22,13 @@ for option in -s '--scale N' '--disk DIR' --help --version; do
 done
 
 # Headless drivers; settings kept in the scratch folder; no setup dialog.
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$scratch/config
-# A killed program has nothing to say about leaks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-mkdir -p "$scratch/config/VKT" "$scratch/elsewhere"
-printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=0\nNosound=1\n' > "$scratch/config/VKT/Mirvo2.conf"
+export SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME=$scratch/config
+quietdisk
+writesettings 'Run setup=0' 'Full Screen=0' 'Nosound=1'
 
+mkdir -p "$scratch/elsewhere"
 cd "$scratch/elsewhere"
-"$prefix/bin/mirvo2" 2>"$scratch/err" &
-pid=$!
-sleep 1.5
-if ! kill -0 $pid 2>/dev/null; then
-    wait $pid || true
-    echo "the installed program ended at once:"; cat "$scratch/err"; exit 1
-fi
-kill -KILL $pid; wait $pid 2>/dev/null || true
+runs "$prefix/bin/mirvo2"
 
 # Without archives anywhere it names where it looked.
 lonely=$scratch/lonely

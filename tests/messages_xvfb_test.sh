@@ -7,39 +7,14 @@
 #   messages_xvfb_test.sh BUILD
 # Exit status 77 (skipped) without Xvfb, openbox, xdotool or xprop.
 set -euo pipefail
+. "$(dirname "$0")/script_fixture.sh"
 build=$(cd "$1" && pwd)
-for tool in Xvfb openbox xdotool xprop; do
-    command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display")
-openbox >"$scratch/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+needs Xvfb openbox xdotool xprop
+makescratch
+startdesktop 1280x1024x24
+quietdisk
 unset XDG_CONFIG_HOME
 
-# Waits up to 5 s for a visible window whose name matches; prints its id.
-findwindow() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    return 1
-}
 # Waits up to $2 seconds for the process $1 to end; sets `status` to its exit
 # status or to "still running".
 endsin() {
@@ -56,8 +31,7 @@ disk=$scratch/damaged
 mkdir -p "$disk" "$scratch/home1"
 cp "$build/doc.dat" "$build/mus.dat" "$disk/"
 printf 'not an archive at all' >"$disk/gfx.dat"
-printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\n' >"$scratch/settings"
-mkdir -p "$scratch/home1/.config/VKT" && cp "$scratch/settings" "$scratch/home1/.config/VKT/Mirvo2.conf"
+XDG_CONFIG_HOME=$scratch/home1/.config writesettings 'Run setup=0'
 (cd "$disk" && HOME=$scratch/home1 exec "$build/mirvo2" 2>"$scratch/err1") &
 pid=$!
 pids+=($pid)

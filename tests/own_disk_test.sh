@@ -4,11 +4,10 @@
 # folder through MIRVO2_DISK and --disk. A folder without a disk is named in
 # the error, and the stock disk is not used in its place.
 set -euo pipefail
+. "$(dirname "$0")/script_fixture.sh"
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+makescratch
+installbuild "$build"
 [ -f "$prefix/share/man/man1/mirvo2-mkdisk.1" ] || { echo "the man page is not installed"; exit 1; }
 "$prefix/bin/mirvo2-mkdisk" --help | grep -q 'usage: mirvo2-mkdisk SOURCE' || { echo "no help"; exit 1; }
 
@@ -21,24 +20,11 @@ printf 'title: Mine\nentry: Hello | texts/hello.txt\nentry: Again | texts/hello.
 for a in gfx doc mus; do [ -f "$scratch/disk/$a.dat" ] || { echo "no $a.dat made"; exit 1; }; done
 
 # Headless drivers; settings kept in the scratch folder; no setup dialog.
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$scratch/config
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-mkdir -p "$scratch/config/VKT"
-printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=0\nNosound=1\n' > "$scratch/config/VKT/Mirvo2.conf"
+export SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME=$scratch/config
+quietdisk
+writesettings 'Run setup=0' 'Full Screen=0' 'Nosound=1'
 cd "$scratch/elsewhere"
 
-# Runs the installed program with the given environment and arguments; it
-# must still be running after a second and a half.
-runs() {
-    env "$@" 2>"$scratch/err" &
-    local pid=$!
-    sleep 1.5
-    if ! kill -0 $pid 2>/dev/null; then
-        wait $pid || true
-        echo "the program ended at once ($*):"; cat "$scratch/err"; exit 1
-    fi
-    kill -KILL $pid; wait $pid 2>/dev/null || true
-}
 # Runs it where it must fail, naming the folder it was sent to.
 refuses() {
     local status=0
