@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/sdlwindow.h"
 #include "scenario.h"
@@ -47,16 +50,55 @@ Bitmap noise()
     return b;
 }
 
-// A whole frame (a transition step, an expose) on a screen of that size.
+// The whole frame into the window, as a transition step or an expose copies it.
+void copywhole(SdlWindow& window, const Bitmap& frame)
+{
+    window.lock();
+    window.copy(frame, {0, 0, 640, 480}, 0, 0);
+    window.unlock();
+}
+
+void copyrects(SdlWindow& window, const Bitmap& frame, const std::vector<Area>& rects)
+{
+    window.lock();
+    for (const Area& r : rects) window.copy(frame, r, r.left, r.top);
+    window.unlock();
+}
+
+// The rectangles one tick of the idle main screen copies (the monitor's
+// pattern turning, the cursor), taken from the real program run headless on
+// the disk's own archives, full screen or not.
+struct IdleTick {
+    explicit IdleTick(bool fullscreen)
+    {
+        std::istringstream in(std::string("set Full Screen ") + (fullscreen ? "1" : "0") +
+                              "\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
+        std::ostringstream err;
+        if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
+        scenario.runtomainscreen();
+        scenario.wait(2000);
+        scenario.window.copies.clear();
+        scenario.wait(20);
+        rects = scenario.window.copies;
+    }
+    const Bitmap& frame() { return scenario.form().frames.backbuffer; }
+    void count(benchmark::State& state) const
+    {
+        int64_t pixels = 0;
+        for (const Area& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+        state.counters["rects"] = double(rects.size());
+        state.counters["frame pixels"] = double(pixels);
+    }
+    Scenario scenario{MIRVO_BUILD_DIR, ""};
+    std::vector<Area> rects;
+};
+
+// A whole frame on a screen of that size.
 void BM_ScaledWholeFrame(benchmark::State& state)
 {
     ScaledWindow screen(int(state.range(0)), int(state.range(1)));
     const Bitmap frame = noise();
-    for (auto _ : state) {
-        screen.window.lock();
-        screen.window.copy(frame, {0, 0, 640, 480}, 0, 0);
-        screen.window.unlock();
-    }
+    for (auto _ : state) copywhole(screen.window, frame);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -65,72 +107,32 @@ void BM_ScaledWindowWholeFrame(benchmark::State& state)
 {
     ScaledWindow screen(int(state.range(0)));
     const Bitmap frame = noise();
-    for (auto _ : state) {
-        screen.window.lock();
-        screen.window.copy(frame, {0, 0, 640, 480}, 0, 0);
-        screen.window.unlock();
-    }
+    for (auto _ : state) copywhole(screen.window, frame);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The rectangles one tick of the idle main screen copies (the monitor's
-// pattern turning, the cursor), taken from the real program run headless on
-// the disk's own archives, then scaled to a 1920 x 1080 screen, or (with a
+// The idle tick's rectangles scaled to a 1920 x 1080 screen, or (with a
 // factor) to a window scaled that many times.
 void BM_ScaledMainScreenTick(benchmark::State& state)
 {
-    Scenario scenario{MIRVO_BUILD_DIR, ""};
-    std::istringstream in("set Full Screen 1\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
-    std::ostringstream err;
-    if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
-    scenario.runtomainscreen();
-    scenario.wait(2000);
-    scenario.window.copies.clear();
-    scenario.wait(20);
-    const std::vector<Area> rects = scenario.window.copies;
-    const Bitmap& frame = scenario.form().frames.backbuffer;
-
+    IdleTick tick(true);
     ScaledWindow screen = state.range(0) ? ScaledWindow(int(state.range(0))) : ScaledWindow(1920, 1080);
-    screen.window.lock();
-    screen.window.copy(frame, {0, 0, 640, 480}, 0, 0); // the border is cleared once
-    screen.window.unlock();
-    int64_t pixels = 0;
-    for (const Area& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
-    for (auto _ : state) {
-        screen.window.lock();
-        for (const Area& r : rects) screen.window.copy(frame, r, r.left, r.top);
-        screen.window.unlock();
-    }
-    state.counters["rects"] = double(rects.size());
-    state.counters["frame pixels"] = double(pixels);
+    const Bitmap& frame = tick.frame();
+    copywhole(screen.window, frame); // the border is cleared once
+    for (auto _ : state) copyrects(screen.window, frame, tick.rects);
+    tick.count(state);
 }
 
 // The same tick's rectangles into a window of the frame's own size, as the
 // program copies them when it is not full screen.
 void BM_MainScreenTickCopy(benchmark::State& state)
 {
-    Scenario scenario{MIRVO_BUILD_DIR, ""};
-    std::istringstream in("set Full Screen 0\nset Fade 0\nset Rotor-zoom 1\nset Lupa 0\nmove 300 200\n");
-    std::ostringstream err;
-    if (scenario.run(in, err) != Scenario::passed) throw std::runtime_error(err.str());
-    scenario.runtomainscreen();
-    scenario.wait(2000);
-    scenario.window.copies.clear();
-    scenario.wait(20);
-    const std::vector<Area> rects = scenario.window.copies;
-    const Bitmap& frame = scenario.form().frames.backbuffer;
-
+    IdleTick tick(false);
     DummyVideo video;
     SdlWindow window{"bench", 640, 480};
-    int64_t pixels = 0;
-    for (const Area& r : rects) pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
-    for (auto _ : state) {
-        window.lock();
-        for (const Area& r : rects) window.copy(frame, r, r.left, r.top);
-        window.unlock();
-    }
-    state.counters["rects"] = double(rects.size());
-    state.counters["frame pixels"] = double(pixels);
+    const Bitmap& frame = tick.frame();
+    for (auto _ : state) copyrects(window, frame, tick.rects);
+    tick.count(state);
 }
 
 } // namespace
