@@ -10,8 +10,7 @@
 #include "mirvo2share/mirvo2share.h"
 #include "mirvo2controls/m2button.h"
 #include "picture_fixtures.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr Color upcolor{40, 200, 90};
 constexpr Color downcolor{230, 60, 20};
 constexpr Color pointercolor{250, 250, 0};
 
-struct MainScreenFixture : ::testing::Test {
+struct MainScreenFixture : ScratchDiskFixture {
     MainScreenFixture()
     {
         std::vector<ArchiveEntry> gfx;
@@ -31,24 +30,8 @@ struct MainScreenFixture : ::testing::Test {
         data.writearchives(gfx);
     }
 
-    Scenario::Status run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        return scenario.run(in, errors);
-    }
-    // Runs the cover and the cross-fade; the next tick is the first of the
-    // main screen.
-    void untilmainscreen()
-    {
-        scenario.runtomainscreen();
-    }
     tm2button& bexit() { return *scenario.find<tm2button>("bexit"); }
     Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
-
-    TempFolder data;
-    Scenario scenario{data.path.string(), data.path.string()};
-    std::ostringstream errors;
 };
 
 } // namespace
@@ -76,7 +59,7 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
 // copies each control once at most.
 TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
 {
-    untilmainscreen();
+    scenario.runtomainscreen();
     const tdirtylist& dirty = scenario.form().frames.dirtylist;
     EXPECT_EQ(dirty.dirtycount, 0);
     EXPECT_FALSE(dirty.dirtyoverflow);
@@ -92,7 +75,7 @@ TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
 
 TEST_F(MainScreenFixture, ThePointerOverExitBrightensItInHalfASecondAndLeavingDimsIt)
 {
-    untilmainscreen();
+    scenario.runtomainscreen();
     EXPECT_EQ(bexit().alpha, 96); // dimmed from 128 during the cover
     ASSERT_EQ(run("move 590 420\nwait 500\n"), Scenario::passed) << errors.str();
     EXPECT_GE(bexit().alpha, 240);
@@ -111,7 +94,7 @@ TEST_F(MainScreenFixture, ThePointerOverExitBrightensItInHalfASecondAndLeavingDi
 
 TEST_F(MainScreenFixture, APressShowsTheDownPictureAndAReleaseAnywhereStartsTheClosing)
 {
-    untilmainscreen();
+    scenario.runtomainscreen();
     ASSERT_EQ(run("move 590 420\nwait 600\npress 590 420\nwait 20\n"), Scenario::passed) << errors.str();
     EXPECT_TRUE(bexit().pressed);
     EXPECT_EQ(shown(603, 431), bexit().downimage->pixel(30, 25));
@@ -122,7 +105,7 @@ TEST_F(MainScreenFixture, APressShowsTheDownPictureAndAReleaseAnywhereStartsTheC
 
 TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
 {
-    untilmainscreen();
+    scenario.runtomainscreen();
     // It changes the skin instead.
     EXPECT_EQ(run("move 590 420\nwait 600\npress 590 420 right\nexpect phase 1\nwait 20\nrelease 590 420 right\n"),
               Scenario::passed)
@@ -134,7 +117,7 @@ TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
 TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)
 {
     ASSERT_EQ(run("set Lupa 1\nmove 300 200\n"), Scenario::passed) << errors.str();
-    untilmainscreen();
+    scenario.runtomainscreen();
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
     EXPECT_EQ(scenario.form().pointer.lenslevel, 255);
     EXPECT_EQ(shown(300, 200), (Color{255, 255, 255})); // the cross, white on the first skin

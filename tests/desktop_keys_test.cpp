@@ -11,17 +11,9 @@
 #include "mirvo2controls/m2listview.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2share/mirvo2share.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "scenario_fixture.h"
 
 namespace {
-
-std::vector<int16_t> render(MixerDevice& mixer, int frames)
-{
-    std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
-    mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
-    return out;
-}
 
 bool silent(const std::vector<int16_t>& samples)
 {
@@ -47,7 +39,7 @@ struct Disk {
     TForm1& form() { return scenario.form(); }
     std::string playing() { return form().music.musicstate(); }
     template <class T> T* find(const char* name) { return scenario.find<T>(name); }
-    std::vector<int16_t> sound(int frames) { return render(scenario.sound, frames); }
+    std::vector<int16_t> sound(int frames) { return rendered(scenario.sound, frames); }
 
     TempFolder out;
     Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};

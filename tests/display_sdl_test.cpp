@@ -17,8 +17,7 @@
 #include "platform/sdldisplay.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -321,8 +320,7 @@ struct RunnerFullScreen : ::testing::Test {
         scenario.runtomainscreen();
         const Point b = skintable[0].buttons[0].topleft;
         const int n = scenario.window.scale; // window pixels of a frame pixel
-        const std::string at = std::to_string((b.x + 15) * n) + " " + std::to_string((b.y + 15) * n);
-        run("press " + at + "\nrelease " + at + "\nwait 600\n");
+        run(clickat({(b.x + 15) * n, (b.y + 15) * n}) + "wait 600\n");
     }
     // Toggles a line of the open setup panel: 0 full screen, 1 always on top.
     void toggle(int line)
@@ -466,10 +464,8 @@ TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
     auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{2 * (list->rect.left + 20), 2 * (list->rect.top + list->lineheight() / 2)};
-    const std::string at = std::to_string(line.x) + " " + std::to_string(line.y);
-    run("press " + at + "\nrelease " + at + "\nexpect fullscreen 1\nexpect window 0 0\n");
+    run(clickat(line) + "expect fullscreen 1\nexpect window 0 0\n");
     // Full screen the runner's window is the frame itself.
-    const std::string fullat = std::to_string(line.x / 2) + " " + std::to_string(line.y / 2);
-    run("press " + fullat + "\nrelease " + fullat + "\nexpect fullscreen 0\nexpect window 0 32\n");
+    run(clickat({line.x / 2, line.y / 2}) + "expect fullscreen 0\nexpect window 0 32\n");
     EXPECT_EQ(scenario.window.clientheight, 480);
 }

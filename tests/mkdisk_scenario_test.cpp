@@ -13,7 +13,7 @@
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2share/mirvo2share.h"
-#include "scenario.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -32,26 +32,12 @@ struct MadeDiskFixture : ::testing::Test {
         std::ostringstream errors;
         ASSERT_EQ(scenario->run(in, errors), Scenario::passed) << errors.str();
     }
-    void click(int x, int y)
-    {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        run("press " + at + "\nrelease " + at + "\nwait 20\n");
-    }
+    void click(int x, int y) { run(clickat({x, y}) + "wait 20\n"); }
     template <class T> T& find(const char* name)
     {
         T* control = scenario->find<T>(name);
         EXPECT_NE(control, nullptr) << name;
         return *control;
-    }
-    int loudness()
-    {
-        MixerDevice& mixer = scenario->sound;
-        const int frames = mixer.rate() / 10;
-        std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
-        mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
-        int most = 0;
-        for (int16_t s : out) most = std::max(most, std::abs(int(s)));
-        return most;
     }
 
     DiskSource source;
@@ -101,7 +87,7 @@ TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
         click(list.rect.left + 10, list.rect.top + line * lh + lh / 2);
         EXPECT_EQ(scenario->form().music.musicstate(), list.items[size_t(line)].filename);
         run("wait 200\n");
-        EXPECT_GT(loudness(), 200);
+        EXPECT_GT(loudness(scenario->sound), 200);
     }
     // The stop entry lies below the panel's height: chosen as the keys would.
     list.select(4);

@@ -13,30 +13,16 @@
 #include "mirvo2controls/m2textview.h"
 #include "mirvo2share/mirvo2share.h"
 #include "disk_fixture.h"
+#include "scenario_fixture.h"
 
 namespace {
 
 struct PanelFixture : DiskFixture {
     void start(const std::string& settings = "") { DiskFixture::start("set Fade 0\n" + settings); }
-    void click(Point p)
-    {
-        const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
-        run("press " + at + "\nrelease " + at + "\nwait 20\n");
-    }
+    void click(Point p) { run(clickat(p) + "wait 20\n"); }
     // The middle of a button of the first skin: 0 setup, 1 music.
     Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
     tm2monitor& monitor() { return *scenario.find<tm2monitor>("bmonitor"); }
-    // The loudest sample of the next tenth of a second of output.
-    int loudness()
-    {
-        MixerDevice& mixer = scenario.sound;
-        const int frames = mixer.rate() / 10;
-        std::vector<int16_t> out(size_t(frames) * size_t(mixer.channels()));
-        mixer.render(reinterpret_cast<uint8_t*>(out.data()), frames);
-        int most = 0;
-        for (int16_t s : out) most = std::max(most, std::abs(int(s)));
-        return most;
-    }
 };
 
 } // namespace
@@ -126,14 +112,14 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     }
     EXPECT_NE(scenario.form().music.musicstate(), "e.xm");
     EXPECT_EQ(scenario.form().music.musicstate(), list->items[size_t(list->selected)].filename);
-    EXPECT_GT(loudness(), 500);
+    EXPECT_GT(loudness(scenario.sound), 500);
     for (int i = 0; i < 10 && scenario.form().music.musicstate() != "@stop"; ++i) {
         run("wheel down\n"); // the panel's list does not scroll with the wheel; step with the selection
         list->select(int32_t(list->items.size()) - 1);
         list->onpress(list->pressowner, list);
     }
     EXPECT_EQ(scenario.form().music.musicstate(), "@stop");
-    EXPECT_EQ(loudness(), 0);
+    EXPECT_EQ(loudness(scenario.sound), 0);
 
     // The music button closes its own panel.
     click(button(1));
@@ -148,8 +134,8 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     run("wait 520\n");
     auto* slider = find<TVolumeSlider>("bvolume");
     ASSERT_NE(slider, nullptr);
-    loudness(); // past the volume ramp
-    const int full = loudness();
+    loudness(scenario.sound); // past the volume ramp
+    const int full = loudness(scenario.sound);
     ASSERT_GT(full, 500);
     const Rect r = slider->rect;
     const tsettings& settings = scenario.form().settings;
@@ -157,8 +143,8 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     EXPECT_LT(settings.volume, 40);
     EXPECT_GT(settings.volume, 10);
     EXPECT_EQ(scenario.sound.getvolume(), settings.volume);
-    loudness();
-    EXPECT_LT(loudness(), full * 6 / 10);
+    loudness(scenario.sound);
+    EXPECT_LT(loudness(scenario.sound), full * 6 / 10);
 
     // With nothing playing the setting still follows; the output hears of it
     // when the next module starts.

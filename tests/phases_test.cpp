@@ -3,27 +3,13 @@
 #include <sstream>
 
 #include "mirvo2share/mirvo2share.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "scenario_fixture.h"
 
 namespace {
 
-struct PhaseFixture : ::testing::Test {
-    // Runs script lines against a program started on empty archives; returns
-    // the runner's status and keeps its messages.
-    Scenario::Status run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        return scenario.run(in, errors);
-    }
-    TempFolder data = [] {
-        TempFolder f;
-        f.writearchives();
-        return f;
-    }();
-    Scenario scenario{data.path.string(), data.path.string()};
-    std::ostringstream errors;
+// The program started on empty archives.
+struct PhaseFixture : ScratchDiskFixture {
+    PhaseFixture() { data.writearchives(); }
 };
 
 } // namespace

@@ -6,30 +6,12 @@
 
 #include "mirvo2share/mirvo2share.h"
 #include "picture_fixtures.h"
-#include "scenario.h"
-#include "test_data.h"
+#include "scenario_fixture.h"
 
 namespace {
 
-struct RunnerFixture : ::testing::Test {
-    Scenario::Status run(const std::string& script)
-    {
-        std::istringstream in(script);
-        errors.str("");
-        return scenario.run(in, errors);
-    }
-    void untilmainscreen()
-    {
-        scenario.runtomainscreen();
-    }
-
-    TempFolder data = [] {
-        TempFolder f;
-        f.writearchives({{"frontcover.jpg", solidjpeg(640, 480, {200, 40, 90})}});
-        return f;
-    }();
-    Scenario scenario{data.path.string(), data.path.string()};
-    std::ostringstream errors;
+struct RunnerFixture : ScratchDiskFixture {
+    RunnerFixture() { data.writearchives({{"frontcover.jpg", solidjpeg(640, 480, {200, 40, 90})}}); }
 };
 
 } // namespace
@@ -104,7 +86,7 @@ TEST(ScenarioRunner, SetTakesValuesAsTheSettingsFileReadsThem)
 TEST_F(RunnerFixture, ADragKeepsTheGrabPointUnderThePointer)
 {
     ASSERT_EQ(run("set Full Screen 0\n"), Scenario::passed);
-    untilmainscreen();
+    scenario.runtomainscreen();
     ASSERT_EQ(run("press 10 10\nmove 50 30\nexpect window 360 320\n"), Scenario::passed) << errors.str();
     scenario.window.pointer = {400, 350};
     scenario.form().FormMouseMove(80, 50); // relative to the window at 320,300
@@ -114,7 +96,7 @@ TEST_F(RunnerFixture, ADragKeepsTheGrabPointUnderThePointer)
 
 TEST_F(RunnerFixture, InFullScreenTheWindowCannotBeDragged)
 {
-    untilmainscreen();
+    scenario.runtomainscreen();
     // Full screen puts the window at the screen's corner, and there it stays.
     EXPECT_EQ(run("press 10 10\nmove 50 30\nexpect window 0 0\n"), Scenario::passed) << errors.str();
 }

@@ -8,6 +8,7 @@
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
 #include "disk_fixture.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST_F(SkinFixture, ARightPressClosesTheSetupPanelAndWithoutFadeTheChangeIsInsta
 {
     start("set Fade 0\n");
     const Point setup = skintable[0].buttons[0].topleft;
-    const std::string at = std::to_string(setup.x + 15) + " " + std::to_string(setup.y + 15);
-    run("press " + at + "\nrelease " + at + "\nwait 600\n");
+    run(clickat({setup.x + 15, setup.y + 15}) + "wait 600\n");
     ASSERT_EQ(scenario.form().panel, 2);
     run("press 300 200 right\nrelease 300 200 right\nwait 20\nexpect phase 2\n");
     EXPECT_EQ(scenario.form().skin, 1);
