@@ -95,12 +95,6 @@ int32_t MixerDevice::getvolume()
     return ready ? volume : 0;
 }
 
-uint32_t MixerDevice::nexthandle()
-{
-    lasthandle = lasthandle == UINT32_MAX ? 1 : lasthandle + 1;
-    return lasthandle;
-}
-
 uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags)
 {
     if (!ready) return 0;
@@ -115,10 +109,7 @@ uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t
     } catch (const std::exception&) {
         return 0;
     }
-    std::lock_guard guard(lock);
-    uint32_t handle = nexthandle();
-    modules[handle] = std::move(module);
-    return handle;
+    return keep(modules, std::move(module));
 }
 
 void MixerDevice::musicplay(uint32_t handle)
@@ -160,10 +151,7 @@ uint32_t MixerDevice::sampleload(const std::string& file, int64_t offset, int32_
         return 0;
     }
     sample->maxplaybacks = maxplaybacks;
-    std::lock_guard guard(lock);
-    uint32_t handle = nexthandle();
-    samples[handle] = std::move(sample);
-    return handle;
+    return keep(samples, std::move(sample));
 }
 
 void MixerDevice::sampleplay(uint32_t handle)

@@ -78,7 +78,16 @@ private:
     void mixsamples(float* mix, int frames);
     void applyvolume(float* mix, int frames);
     void writeoutput(const float* mix, uint8_t* buffer, int frames);
-    uint32_t nexthandle();
+    // Stores a loaded module or sample under a new handle. The lock is taken
+    // only for the insertion, after the decoding: the audio callback never
+    // waits for a decoding.
+    template <class T> uint32_t keep(std::map<uint32_t, std::unique_ptr<T>>& table, std::unique_ptr<T> item)
+    {
+        std::lock_guard guard(lock);
+        lasthandle = lasthandle == UINT32_MAX ? 1 : lasthandle + 1;
+        table[lasthandle] = std::move(item);
+        return lasthandle;
+    }
 
     std::mutex lock; // held by render(), and by the other operations only for swaps
     bool ready = false;
