@@ -8,9 +8,8 @@
 
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2textview.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvodata/archives.h"
-#include "platform/text_freetype.h"
+#include "skin_fixture.h"
 #include "test_data.h"
 
 namespace {
@@ -23,9 +22,8 @@ std::string repeated(const std::string& paragraph, int times)
     return text;
 }
 
-// A doc.dat of its own with the documents below, the first skin's frame and
-// the main screen's font.
-struct Documents {
+// A doc.dat of its own with the documents below, on the first skin.
+struct Documents : FirstSkin {
     Documents()
     {
         auto entry = [](const std::string& name, const std::string& text) {
@@ -42,17 +40,9 @@ struct Documents {
                          entry("returns.txt", std::string(4 << 20, '\r')),
                      }));
         archives.docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
-        tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
-        if (auto skin = gfx.find(skintable[0].background)) frames.initbuffers(*skin);
-        font.size = 8;
-        font.bold = true;
-        font.color = skintable[0].textcolor;
     }
     TempFolder folder;
     tarchives archives;
-    FreeTypeTextRenderer text;
-    tframebuffers frames;
-    Font font;
 };
 
 Documents& documents()

@@ -9,32 +9,21 @@
 #include "mirvo2/skintable.h"
 #include "mirvo2controls/m2roundlistview.h"
 #include "mirvo2controls/m2textview.h"
-#include "mirvo2gfx/mirvo2gfx.h"
 #include "mirvodata/archives.h"
-#include "platform/text_freetype.h"
+#include "skin_fixture.h"
 
 namespace {
 
-// Opened once: the archives of the build folder, the text layer, the first
-// skin's frame and the main screen's font.
-struct Reading {
+// Opened once: the documents of the build folder on the first skin.
+struct Reading : FirstSkin {
     Reading()
     {
         archives.docdata = std::make_unique<tmirvodata>(MIRVO_BUILD_DIR "/doc.dat");
-        tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
-        auto skin = gfx.find(skintable[0].background);
-        if (skin) frames.initbuffers(*skin);
-        font.size = 8;
-        font.bold = true;
-        font.color = skintable[0].textcolor;
         int32_t size = -1;
         for (const tmirvodatafile& entry : archives.docdata->entries())
             if (entry.size > size) size = entry.size, longest = entry.name;
     }
     tarchives archives;
-    FreeTypeTextRenderer text;
-    tframebuffers frames;
-    Font font;
     std::string longest;
 };
 
