@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "bmpout.h"
 #include "jpegout.h"
 
 namespace {
@@ -14,41 +15,6 @@ void writefile(const std::string& path, const std::vector<uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-void put16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-// File header and BITMAPINFOHEADER for a bottom-up picture.
-std::vector<uint8_t> bmpheader(int width, int height, int bits, int palettesize, uint32_t imagesize)
-{
-    std::vector<uint8_t> b;
-    const uint32_t offset = 14 + 40 + 4 * palettesize;
-    b.push_back('B');
-    b.push_back('M');
-    put32(b, offset + imagesize);
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);
-    put32(b, uint32_t(width));
-    put32(b, uint32_t(height));
-    put16(b, 1);
-    put16(b, uint32_t(bits));
-    put32(b, 0); // uncompressed
-    put32(b, imagesize);
-    put32(b, 2835); // 72 dots an inch
-    put32(b, 2835);
-    put32(b, uint32_t(palettesize));
-    put32(b, 0);
-    return b;
 }
 
 } // namespace
@@ -83,17 +49,7 @@ void writebmp24(const std::string& path, const Image& img)
 
 void writebmp1(const std::string& path, int width, int height, const std::vector<uint8_t>& bits)
 {
-    const int pitch = ((width + 31) / 32) * 4;
-    std::vector<uint8_t> b = bmpheader(width, height, 1, 2, uint32_t(pitch * height));
-    put32(b, 0x00000000);
-    put32(b, 0x00FFFFFF);
-    for (int y = height - 1; y >= 0; --y) {
-        std::vector<uint8_t> row(size_t(pitch), 0);
-        for (int x = 0; x < width; ++x)
-            if (bits[size_t(y) * width + x]) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-        b.insert(b.end(), row.begin(), row.end());
-    }
-    writefile(path, b);
+    writefile(path, encodebmp1(width, height, bits));
 }
 
 void writetext(const std::string& path, const std::string& text) { writefile(path, std::vector<uint8_t>(text.begin(), text.end())); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bmpout.h"
 #include "jpegout.h"
 #include "mirvo2gfx/picture.h"
 #include "platform/pngload.h"
@@ -168,48 +169,6 @@ std::vector<uint8_t> encodecover(const Bitmap& b)
     });
 }
 
-void put16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-// The icon as a bottom-up BMP of one bit a pixel; palette 0 black, 1 white.
-std::vector<uint8_t> encodeicon(const std::vector<uint8_t>& on)
-{
-    constexpr uint32_t pitch = 4, offset = 14 + 40 + 8, imagesize = pitch * iconside;
-    std::vector<uint8_t> b{'B', 'M'};
-    put32(b, offset + imagesize);
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);
-    put32(b, iconside);
-    put32(b, iconside);
-    put16(b, 1);
-    put16(b, 1);
-    put32(b, 0);
-    put32(b, imagesize);
-    put32(b, 2835); // 72 dots an inch
-    put32(b, 2835);
-    put32(b, 2);
-    put32(b, 0);
-    put32(b, 0x00000000);
-    put32(b, 0x00FFFFFF);
-    for (int y = iconside - 1; y >= 0; --y)
-        for (int byte = 0; byte < int(pitch); ++byte) {
-            uint8_t bits = 0;
-            for (int k = 0; k < 8 && byte * 8 + k < iconside; ++k)
-                if (on[size_t(y * iconside + byte * 8 + k)]) bits |= uint8_t(0x80 >> k);
-            b.push_back(bits);
-        }
-    return b;
-}
-
 uint32_t read32(std::span<const uint8_t> b, size_t at)
 {
     return b.size() < at + 4 ? 0 : uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -294,7 +253,7 @@ MadePicture makeicon(std::span<const uint8_t> bytes)
             made.error = "the icon is neither a PNG, a BMP nor 32 rows of 32 '.' and '#'";
             return made;
         }
-        made.bytes = encodeicon(*on);
+        made.bytes = encodebmp1(iconside, iconside, *on);
         return made;
     }
     const std::optional<Bitmap> picture = ispng(bytes) ? loadpng(bytes, programmaxside) : loadbmp(bytes);
@@ -315,6 +274,6 @@ MadePicture makeicon(std::span<const uint8_t> bytes)
         made.warning = "the icon is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
                        (blackandwhite(*picture) ? "" : " in colour or grey") +
                        "; it was fitted to 32 x 32 one-bit (bright pixels on), which may lose detail";
-    made.bytes = encodeicon(on);
+    made.bytes = encodebmp1(iconside, iconside, on);
     return made;
 }
