@@ -116,15 +116,7 @@ void TForm1::listonclick()
 void TForm1::showentry(const tm2listitem& item)
 {
     monitor->showitem(item);
-    if (panel == panelsetup) {
-        setupapply();
-        monitor->setstate(tm2monitor::load, tm2monitor::switchingon);
-        panel = panelnone;
-    } else if (panel == panelmusic) {
-        musicapply();
-        monitor->setstate(tm2monitor::load, tm2monitor::switchingon);
-        panel = panelnone;
-    }
+    closepanel(tm2monitor::load, tm2monitor::switchingon);
 }
 
 void TForm1::helponclick()
@@ -160,46 +152,41 @@ void TForm1::changeart(int32_t n)
 // The monitor's area doubles as the place of the setup and music panels. A
 // panel opens once the monitor has switched off (monitoronoutit); the button
 // of the open panel closes it, the other button swaps panels at once.
-void TForm1::setuponclick()
+void TForm1::setuponclick() { panelbuttonclick(panelsetup, panelsetupasked, &TForm1::setupcreate); }
+
+void TForm1::musiconclick() { panelbuttonclick(panelmusic, panelmusicasked, &TForm1::musiccreate); }
+
+// The button of panel `mine`: `asked` is the state that waits for the monitor
+// to switch off, `create` makes the panel's controls.
+void TForm1::panelbuttonclick(uint8_t mine, uint8_t asked, void (TForm1::*create)())
 {
-    switch (panel) {
-    case panelnone:
+    if (panel == panelnone) {
         monitor->setstate(tm2monitor::switchingoff, tm2monitor::held);
-        panel = panelsetupasked;
-        break;
-    case panelsetup:
-        setupapply();
-        monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
-        panel = panelnone;
-        break;
-    case panelmusic:
-        musicapply();
-        setupcreate();
-        panel = panelsetup;
-        break;
-    default: break;
+        panel = asked;
+    } else if (panel == mine) {
+        closepanel(tm2monitor::switchingon, tm2monitor::on);
+    } else if (panel == panelsetup || panel == panelmusic) {
+        applypanel();
+        (this->*create)();
+        panel = mine;
     }
 }
 
-void TForm1::musiconclick()
+// What the open panel shows is taken, and its controls go.
+void TForm1::applypanel()
 {
-    switch (panel) {
-    case panelnone:
-        monitor->setstate(tm2monitor::switchingoff, tm2monitor::held);
-        panel = panelmusicasked;
-        break;
-    case panelsetup:
-        setupapply();
-        musiccreate();
-        panel = panelmusic;
-        break;
-    case panelmusic:
-        musicapply();
-        monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
-        panel = panelnone;
-        break;
-    default: break;
-    }
+    if (panel == panelsetup) setupapply();
+    else if (panel == panelmusic) musicapply();
+}
+
+// An open panel closes, and the monitor comes back through `state`, then
+// `next`; with no panel open, nothing happens.
+void TForm1::closepanel(uint8_t state, uint8_t next)
+{
+    if (panel != panelsetup && panel != panelmusic) return;
+    applypanel();
+    monitor->setstate(state, next);
+    panel = panelnone;
 }
 
 void TForm1::monitoronoutit()
@@ -300,12 +287,7 @@ void TForm1::changeskin(int32_t n)
     skin = newskin;
     // An open panel closes as its own button would; one only asked for opens
     // after the switch-off, in the new look.
-    if (panel == panelsetup || panel == panelmusic) {
-        if (panel == panelsetup) setupapply();
-        else musicapply();
-        monitor->setstate(tm2monitor::switchingon, tm2monitor::on);
-        panel = panelnone;
-    }
+    closepanel(tm2monitor::switchingon, tm2monitor::on);
 
     const tskinvalues& look = skintable[skin];
     for (tm2control* layer : layers) layer->visible = look.layersvisible;

@@ -131,6 +131,9 @@ public:
     void changeart(int32_t n);
     void setuponclick();
     void musiconclick();
+    void panelbuttonclick(uint8_t mine, uint8_t asked, void (TForm1::*create)());
+    void applypanel();
+    void closepanel(uint8_t state, uint8_t next);
     void monitoronoutit();
     void setupcreate();
     void setupapply();
