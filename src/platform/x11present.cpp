@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -34,11 +35,23 @@ bool pixelsfit(Display* d, const XWindowAttributes& attributes)
     return fit;
 }
 
+uint32_t word(const uint8_t* pixel) { return uint32_t(pixel[2]) << 16 | uint32_t(pixel[1]) << 8 | uint32_t(pixel[0]); }
+
 // Blue, green, red (and a spare byte on 32-bit bitmaps) to the server's word.
+// On a little-endian machine the word is the pixel's first four bytes with
+// the fourth cleared: one load a pixel. The last pixel is read byte by byte,
+// as its fourth byte may lie past the bitmap.
 void convertrow(const uint8_t* from, int bytesperpixel, uint32_t* to, int n)
 {
-    for (int i = 0; i < n; ++i, from += bytesperpixel)
-        to[i] = uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | uint32_t(from[0]);
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i < n - 1; ++i, from += bytesperpixel) {
+            uint32_t v;
+            std::memcpy(&v, from, sizeof v);
+            to[i] = v & (redmask | greenmask | bluemask);
+        }
+    }
+    for (; i < n; ++i, from += bytesperpixel) to[i] = word(from);
 }
 
 } // namespace
