@@ -1,6 +1,0 @@
-# jpegout: the one JPEG writer, and the one BMP writer, of the tools that make
-# the disk's pictures.
-add_library(mirvo2jpegout STATIC ${CMAKE_CURRENT_LIST_DIR}/jpegout.cpp ${CMAKE_CURRENT_LIST_DIR}/bmpout.cpp)
-target_include_directories(mirvo2jpegout PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_compile_options(mirvo2jpegout PRIVATE ${MIRVO_WARNINGS})
-target_link_libraries(mirvo2jpegout PUBLIC JPEG::JPEG)
