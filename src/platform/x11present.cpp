@@ -93,12 +93,13 @@ void X11Present::put(const uint8_t* first, int pitch, int bytesperpixel, int w, 
     image.red_mask = redmask;
     image.green_mask = greenmask;
     image.blue_mask = bluemask;
+    image.height = std::min(bandrows, h);
+    XInitImage(&image); // the layout is the same for every band; only the height changes
     for (int row = 0; row < h; row += bandrows) {
         const int rows = std::min(bandrows, h - row);
         for (int i = 0; i < rows; ++i)
             convertrow(first + size_t(row + i) * size_t(pitch), bytesperpixel, band.data() + size_t(i) * size_t(w), w);
         image.height = rows;
-        XInitImage(&image);
         // The request carries the pixels: the band may be refilled at once.
         XPutImage(xdisplay(display), xwindow, static_cast<GC>(gc), &image, 0, 0, x, y + row, unsigned(w),
                   unsigned(rows));
