@@ -5,9 +5,9 @@
 # with the fade off, the window not full screen, rotor-zoom on and the sound on
 # through SDL's dummy audio driver (the real mixer renders every buffer, the
 # output goes nowhere; SDL_AUDIODRIVER=disk also works); waits for the main
-# screen, then reads utime + stime of the process from /proc/PID/stat over S
-# seconds (default 30). Prints clock ticks (of 100 a second) for the whole
-# process and for the main thread, each run and the medians.
+# screen, then reads the CPU time of every thread from /proc/PID/task/*/schedstat
+# (nanoseconds) over S seconds (default 30). Prints the share of one core
+# taken by the whole process and by the main thread, each run and the medians.
 set -euo pipefail
 seconds=30 runs=3 nosound=0 rotor=1
 while [ $# -gt 0 ]; do
@@ -32,7 +32,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_DISKAUDIOFILE=/dev/null
 mkdir -p "$XDG_CONFIG_HOME/VKT"
 printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=0\nFade=0\nNosound=%d\nRotor-zoom=%d\n' \
     $nosound $rotor >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
-ticks() { awk '{print $14 + $15}' "$1"; }
+# CPU time in microseconds: of every thread of $1, or of the thread $2 only.
+cputime() { cat /proc/$1/task/${2:-*}/schedstat | awk '{t += $1} END {printf "%d", t / 1000}'; }
 median() { sort -n | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 for _ in $(seq "$runs"); do
     i=0
@@ -41,17 +42,18 @@ for _ in $(seq "$runs"); do
         (cd "$(dirname "$program")" && exec "./$(basename "$program")") 2>/dev/null &
         pid=$!
         sleep 6 # the cover, then the main screen (the fade is off)
-        a=$(ticks /proc/$pid/stat) am=$(ticks /proc/$pid/task/$pid/stat)
+        a=$(cputime $pid) am=$(cputime $pid $pid)
         sleep "$seconds"
-        b=$(ticks /proc/$pid/stat) bm=$(ticks /proc/$pid/task/$pid/stat)
+        b=$(cputime $pid) bm=$(cputime $pid $pid)
         kill $pid; wait $pid 2>/dev/null || true; pid=""
-        echo "$((b - a)) $((bm - am))" >>"$scratch/ticks$i"
+        share() { awk -v t="$1" -v s="$seconds" 'BEGIN {printf "%.2f", t / (s * 1e4)}'; }
+        echo "$(share $((b - a))) $(share $((bm - am)))" >>"$scratch/ticks$i"
     done
 done
 i=0
 for program in "$@"; do
     i=$((i + 1))
     f=$scratch/ticks$i
-    echo "$program: process $(cut -d' ' -f1 "$f" | median) ticks, main thread $(cut -d' ' -f2 "$f" | median) ticks" \
+    echo "$program: process $(cut -d' ' -f1 "$f" | median) %, main thread $(cut -d' ' -f2 "$f" | median) % of a core" \
         "(medians of $runs, over $seconds s; runs: $(tr '\n' ';' <"$f"))"
 done

@@ -18,6 +18,7 @@
 #include "picture_fixtures.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
+#include "platform/x11present.h"
 #include "scenario.h"
 #include "test_data.h"
 #include "x11readback.h"
@@ -185,6 +186,7 @@ TEST_P(X11WindowCopies, LandWhereTheScenarioRunnersDo)
         surface->copy(bitmap, c.src, c.x, c.y);
         surface->unlock();
     }
+    sdl.waitdrawn(); // the copies travel on a connection of their own
     const std::vector<uint32_t> shown = x11windowpixels(sdl.sdlwindow(), headless.clientwidth, headless.clientheight);
     ASSERT_EQ(shown.size(), size_t(headless.clientwidth) * size_t(headless.clientheight));
     int differ = 0;
@@ -199,6 +201,53 @@ TEST_P(X11WindowCopies, LandWhereTheScenarioRunnersDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, X11WindowCopies, ::testing::ValuesIn(copycases), casename);
+
+namespace {
+
+class X11Puts : public X11Server, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// Puts land as sent, through shared memory or with the requests, also when
+// the puts of one flush fill the shared segment's halves more than twice: a
+// half is written again only once the server has read what was put in it.
+// The present is made for a 640 x 465 window, whose size its halves take;
+// the window then grows so that no put covers another.
+TEST_P(X11Puts, LandAsSentAcrossTheHalves)
+{
+    const bool shareable = GetParam();
+    SDL_Window* window = SDL_CreateWindow("puts", 0, 0, 640, 465, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        X11Present present(window, shareable);
+        ASSERT_TRUE(present.usable());
+        EXPECT_EQ(present.sharing(), shareable) << "Xvfb lets clients share memory";
+        const int width = 1024, height = 768, blockwidth = 128, blockheight = 256; // 2.6 halves
+        SDL_SetWindowSize(window, width, height);
+        SDL_ShowWindow(window);
+        const Bitmap picture = pattern(width, height, 3);
+        for (int y = 0; y < height; y += blockheight)
+            for (int x = 0; x < width; x += blockwidth)
+                present.put(picture.at(x, y), picture.pitch(), 3, blockwidth, blockheight, x, y);
+        present.flush();
+        present.waitdrawn();
+        const std::vector<uint32_t> shown = x11windowpixels(window, width, height);
+        ASSERT_EQ(shown.size(), size_t(width) * size_t(height));
+        int differ = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = picture.at(x, y);
+                const uint32_t want = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                if (shown[size_t(y) * size_t(width) + size_t(x)] != want && differ++ == 0)
+                    ADD_FAILURE() << "first difference at " << x << ',' << y;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+    SDL_DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, X11Puts, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "WithTheRequests"; });
 
 namespace {
 

@@ -51,7 +51,7 @@ private:
 
 // How often the output is checked, and how often a missing one is tried again.
 struct OutputTiming {
-    std::chrono::milliseconds poll{100};
+    std::chrono::milliseconds poll{250};
     std::chrono::milliseconds retry{3000};
 };
 

@@ -120,24 +120,20 @@ public:
 
     void dispatchwaiting() override
     {
-        handled = false;
         boxes.pump();
         if (waiter.pumpdue(now())) {
             SDL_PumpEvents();
             waiter.pumped(now());
         }
         SDL_Event e;
-        while (!finished() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        while (!finished() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             dispatchevent(form, window, e);
-            handled = true;
-        }
     }
-    void waitforevent(uint32_t ms) override { waiter.wait(ms, handled); }
+    void waitforevent(uint32_t ms) override { waiter.wait(ms); }
 
 private:
     SdlWindow& window;
     X11Wait waiter;
-    bool handled = false; // the last look handled events
     FltkMessageBoxes& boxes;
 };
 

@@ -143,6 +143,12 @@ void SdlWindow::unlock()
     updated.clear();
 }
 
+// SDL's own updates end with a round trip: they are drawn on return.
+void SdlWindow::waitdrawn()
+{
+    if (present->usable()) present->waitdrawn();
+}
+
 namespace {
 
 int floordiv(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }

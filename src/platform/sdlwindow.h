@@ -46,6 +46,8 @@ public:
     void lock() override;
     void copy(const Bitmap& bitmap, Area src, int x, int y) override;
     void unlock() override;
+    // Returns once the display server has drawn every copy unlocked so far.
+    void waitdrawn();
 
     void show();
     uint32_t id() const { return SDL_GetWindowID(window); }

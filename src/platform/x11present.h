@@ -1,39 +1,63 @@
 #pragma once
 #include <SDL.h>
+#include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 
 // The frame's way to an X11 window at its own size, without SDL's window
-// surface. SDL ends every update of its surface with a round trip to the
-// display server (XSync): on an idle main screen that is a second wake-up of
-// the main thread each tick, as costly as the tick's own work and the timer
-// together. Here the copied pixels are converted to the server's format and
-// sent with the request itself (XPutImage), so nothing waits for a reply and
-// nothing shared with the server can be overwritten before it has read it.
-// The pixels are those SDL's copy gives. Usable only with a 24-bit true-colour
-// visual of 32-bit pixels (every usual X server); otherwise the window keeps
-// SDL's path.
+// surface, whose every update ends with a round trip to the display server
+// (XSync): on an idle main screen that was a second wake-up of the main
+// thread each tick. Here the copied pixels are converted to the server's
+// format and handed over without waiting for a reply: through shared memory
+// where the server can attach it (a local server that allows it), else with
+// the request itself (PutImage). The requests go on a connection of our own:
+// a flush of SDL's connection also reads it, and whatever that read would
+// hide from the wait between ticks, which watches SDL's connection for
+// input. An idle tick's flush is then one write. The pixels are those SDL's
+// copy gives. Usable only with a 24-bit true-colour visual of 32-bit pixels
+// (every usual X server); otherwise the window keeps SDL's path.
 class X11Present {
 public:
-    explicit X11Present(SDL_Window* window);
+    // `shareable`: the pixels may go through shared memory where the server
+    // can attach it (tests turn it off to try the other way).
+    explicit X11Present(SDL_Window* window, bool shareable = true);
     ~X11Present();
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
-    bool usable() const { return gc != nullptr; }
+    bool usable() const { return connection != nullptr; }
+    bool sharing() const { return shared.pixels != nullptr; }
     // Sends w x h pixels to the window at (x, y): rows of blue, green, red
     // (and a spare byte when bytesperpixel is 4), pitch bytes apart, from
     // `first` on. The caller clips.
     void put(const uint8_t* first, int pitch, int bytesperpixel, int w, int h, int x, int y);
     // Hands what was put to the server.
     void flush();
+    // Returns once the server has drawn everything flushed.
+    void waitdrawn();
 
 private:
-    void* display = nullptr; // the X Display of the window
-    unsigned long xwindow = 0;
-    void* gc = nullptr;      // the X GC used for the puts
-    int depth = 0;
+    void attachshared(size_t halfwords);
+    void putshared(const uint8_t* first, int pitch, int bytesperpixel, int w, int h, int x, int y);
+    void enterhalf(int half);
+    void dropevents();
+
+    xcb_connection_t* connection = nullptr; // our own, to the window's display
+    uint32_t xwindow = 0;
+    uint32_t gc = 0; // used for the puts
+    uint8_t depth = 0;
     std::vector<uint32_t> band; // rows converted for one request
+    struct {
+        uint32_t* pixels = nullptr; // attached by the server too; null when not shared
+        size_t halfwords = 0;
+        uint32_t segment = 0;
+        int half = 0;     // the half the puts go to
+        size_t used = 0;  // its words holding puts
+        // Asked after the last put into a half: answered, the half is free.
+        std::array<std::optional<xcb_get_input_focus_cookie_t>, 2> fences;
+    } shared;
 };

@@ -9,6 +9,12 @@ namespace {
 
 Display* xdisplay(void* display) { return static_cast<Display*>(display); }
 
+// How long SDL pumps every tick after the connection last had something: a
+// focus change is handed on only a fifth of a second after it came.
+constexpr uint32_t busyperiod = 1000;
+// How often SDL pumps when nothing comes.
+constexpr uint32_t upkeepinterval = 1000;
+
 } // namespace
 
 X11Wait::X11Wait(SDL_Window* window)
@@ -18,27 +24,50 @@ X11Wait::X11Wait(SDL_Window* window)
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) display = info.info.x11.display;
 }
 
-bool X11Wait::pumpdue(uint32_t now)
+bool X11Wait::anythingnew()
 {
-    if (!display || now - lastpump >= tickinterval) return true;
-    // Flushes what the tick asked of the server and reads what it sent.
-    return XPending(xdisplay(display)) > 0;
+    Display* d = xdisplay(display);
+    // A reply read for a call may have brought events with it, which the
+    // lower layer keeps out of sight of QueuedAlready; requests made since
+    // the last look may still wait in the buffer.
+    return readable || XEventsQueued(d, QueuedAlready) > 0 || XLastKnownRequestProcessed(d) != lastread ||
+           XNextRequest(d) != nextsent;
 }
 
-void X11Wait::pumped(uint32_t now) { lastpump = now; }
+bool X11Wait::pumpdue(uint32_t now)
+{
+    if (!display) return true;
+    if (anythingnew()) {
+        lastnews = now;
+        return true;
+    }
+    return now - lastpump >= (now - lastnews < busyperiod ? tickinterval : upkeepinterval);
+}
 
-void X11Wait::wait(uint32_t ms, bool handled)
+// The pump flushed the requests and read the connection.
+void X11Wait::pumped(uint32_t now)
+{
+    lastpump = now;
+    readable = false;
+    if (!display) return;
+    Display* d = xdisplay(display);
+    nextsent = XNextRequest(d);
+    lastread = XLastKnownRequestProcessed(d);
+}
+
+void X11Wait::wait(uint32_t ms)
 {
     if (!display) {
         SDL_WaitEventTimeout(nullptr, int(ms));
         return;
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    Display* d = xdisplay(display);
-    // The last look flushed the requests and read the connection (XPending or
-    // SDL's pump, which does the same): when no handler ran since, nothing
-    // was asked of the server and everything that came is already queued.
-    if (handled ? XPending(d) > 0 : XEventsQueued(d, QueuedAlready) > 0) return;
-    pollfd connection{ConnectionNumber(d), POLLIN, 0};
-    poll(&connection, 1, int(ms));
+    if (readable || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (anythingnew()) {
+        // Flushes what was asked of the server and reads what it sent.
+        if (XPending(xdisplay(display)) > 0) return;
+        nextsent = XNextRequest(xdisplay(display));
+        lastread = XLastKnownRequestProcessed(xdisplay(display));
+    }
+    pollfd connection{ConnectionNumber(xdisplay(display)), POLLIN, 0};
+    readable = poll(&connection, 1, int(ms)) > 0;
 }

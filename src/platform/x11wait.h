@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-// The wait between ticks, on the window's own X connection. SDL's wait for
-// an event pumps twice and reads the connection half a dozen times on every
-// wake-up, and the main loop pumps again before and after each tick: on an
-// idle main screen those reads cost several times the tick's own work. Here a
-// look for input is one read of the connection, SDL pumps only when input has
-// come or once a tick interval for its own upkeep (focus changes, the screen
-// saver), and a wait is one poll() on the connection. Without an X11 window
-// (another video driver) every look pumps and SDL's own wait is used.
+// The wait between ticks, on the window's own X connection. SDL's pump reads
+// the connection four times even when nothing came, and its wait for an
+// event pumps twice: on an idle main screen those reads cost several times
+// the tick's own work. Here SDL pumps only when something may have come: the
+// connection was readable, events or a reply were read by another call, or
+// requests were made since the last look. For its own upkeep (a focus change
+// it holds back for a moment, the screen saver) it also pumps every tick for
+// a second after anything came, and once a second when nothing does. A wait
+// is one poll() on the connection. Without an X11 window (another video
+// driver) every look pumps and SDL's own wait is used.
 class X11Wait {
 public:
     explicit X11Wait(SDL_Window* window);
@@ -19,12 +21,18 @@ public:
     bool pumpdue(uint32_t now);
     // SDL has pumped at `now`.
     void pumped(uint32_t now);
-    // Sleeps until input is waiting or ms have passed. `handled` tells that
-    // events were handled since the last look, which may have read the
-    // connection for replies and with them events.
-    void wait(uint32_t ms, bool handled);
+    // Sleeps until input is waiting or ms have passed.
+    void wait(uint32_t ms);
 
 private:
+    // Whether the connection may hold input SDL has not seen, and whether
+    // requests were made that are not yet sent.
+    bool anythingnew();
+
     void* display = nullptr; // the X Display of the window, when it has one
     uint32_t lastpump = 0;
+    uint32_t lastnews = 0;      // when the connection last had something
+    unsigned long nextsent = 0; // the request number that follows those sent
+    unsigned long lastread = 0; // the last request the server was known to have done
+    bool readable = false;      // the last wait ended with the connection readable
 };
