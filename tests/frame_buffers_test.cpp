@@ -52,6 +52,19 @@ TEST_F(FrameFixture, FlushCopiesEveryRectangleLastFirstAndEmptiesTheList)
     EXPECT_EQ(window.copies.size(), 2u) << "an empty list copies nothing";
 }
 
+// The lens's place is listed twice a tick: taken away, then drawn again.
+TEST_F(FrameFixture, ARectangleListedAgainIsCopiedOnce)
+{
+    adddirtyrect({5, 5, 37, 37});
+    adddirtyrect({100, 50, 120, 60});
+    adddirtyrect({5, 5, 37, 37});
+    adddirtyrect({5, 5, 37, 38});
+    flushdirtyrects(window);
+    const std::vector<Area> once{{5, 5, 37, 38}, {5, 5, 37, 37}, {100, 50, 120, 60}};
+    EXPECT_EQ(window.copies, once);
+    EXPECT_EQ(dirtycount, 0);
+}
+
 TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
 {
     for (int i = 0; i < 257; ++i) adddirtyrect({i, 0, i + 1, 1});

@@ -26,9 +26,13 @@ void tdirtylist::flushdirtyrects(WindowSurface& canvas, const Bitmap& source)
         dirtycount = 0;
         dirtyoverflow = false;
     }
+    // Every copy reads the same frame, so a rectangle listed again (the
+    // lens's place, taken away and drawn again in one tick) is copied once.
+    const int listed = dirtycount;
     while (dirtycount > 0) {
         const Area r = dirtyrects[--dirtycount];
-        canvas.copy(source, r, r.left, r.top);
+        if (std::find(dirtyrects + dirtycount + 1, dirtyrects + listed, r) == dirtyrects + listed)
+            canvas.copy(source, r, r.left, r.top);
     }
     canvas.unlock();
 }

@@ -49,7 +49,11 @@ void X11Wait::pumped(uint32_t now)
 {
     lastpump = now;
     readable = false;
-    if (!display) return;
+    if (display) caughtup();
+}
+
+void X11Wait::caughtup()
+{
     Display* d = xdisplay(display);
     nextsent = XNextRequest(d);
     lastread = XLastKnownRequestProcessed(d);
@@ -65,8 +69,7 @@ void X11Wait::wait(uint32_t ms)
     if (anythingnew()) {
         // Flushes what was asked of the server and reads what it sent.
         if (XPending(xdisplay(display)) > 0) return;
-        nextsent = XNextRequest(xdisplay(display));
-        lastread = XLastKnownRequestProcessed(xdisplay(display));
+        caughtup();
     }
     pollfd connection{ConnectionNumber(xdisplay(display)), POLLIN, 0};
     readable = poll(&connection, 1, int(ms)) > 0;

@@ -28,6 +28,8 @@ private:
     // Whether the connection may hold input SDL has not seen, and whether
     // requests were made that are not yet sent.
     bool anythingnew();
+    // Every request made so far was sent and every reply come was read.
+    void caughtup();
 
     void* display = nullptr; // the X Display of the window, when it has one
     uint32_t lastpump = 0;
