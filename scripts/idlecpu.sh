@@ -34,6 +34,8 @@ printf '[SOFTWARE\\VKT\\Mirvo2]\nRun setup=0\nFull Screen=0\nFade=0\nNosound=%d\
     $nosound $rotor >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
 # CPU time in microseconds: of every thread of $1, or of the thread $2 only.
 cputime() { cat /proc/$1/task/${2:-*}/schedstat | awk '{t += $1} END {printf "%d", t / 1000}'; }
+# Microseconds of CPU over the measured seconds, as a percentage of a core.
+share() { awk -v t="$1" -v s="$seconds" 'BEGIN {printf "%.2f", t / (s * 1e4)}'; }
 median() { sort -n | awk '{v[NR]=$1} END{print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 for _ in $(seq "$runs"); do
     i=0
@@ -46,14 +48,13 @@ for _ in $(seq "$runs"); do
         sleep "$seconds"
         b=$(cputime $pid) bm=$(cputime $pid $pid)
         kill $pid; wait $pid 2>/dev/null || true; pid=""
-        share() { awk -v t="$1" -v s="$seconds" 'BEGIN {printf "%.2f", t / (s * 1e4)}'; }
-        echo "$(share $((b - a))) $(share $((bm - am)))" >>"$scratch/ticks$i"
+        echo "$(share $((b - a))) $(share $((bm - am)))" >>"$scratch/shares$i"
     done
 done
 i=0
 for program in "$@"; do
     i=$((i + 1))
-    f=$scratch/ticks$i
+    f=$scratch/shares$i
     echo "$program: process $(cut -d' ' -f1 "$f" | median) %, main thread $(cut -d' ' -f2 "$f" | median) % of a core" \
         "(medians of $runs, over $seconds s; runs: $(tr '\n' ';' <"$f"))"
 done
