@@ -5,12 +5,14 @@
 #include <cstring>
 #include <random>
 
-#include "mirvo2/skintable.h"
-#include "mirvodata/archives.h"
-#include "mirvo2controls/m2button.h"
-#include "mirvo2gfx/lens.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mainwindow/skintable.h"
+#include "archives/archives.h"
+#include "controls/button.h"
+#include "frames/lens.h"
+#include "frames/framebuffers.h"
 #include "platform/text_freetype.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -34,7 +36,7 @@ Bitmap noise(int w, int h, unsigned seed)
     return b;
 }
 
-void setupframe(tframebuffers& frames)
+void setupframe(FrameBuffers& frames)
 {
     frames.backbuffer = noise(framewidth, frameheight, 1);
     frames.skinbuffer = noise(framewidth, frameheight, 2);
@@ -45,17 +47,17 @@ void setupframe(tframebuffers& frames)
 // copied to the window: one tick of the main screen.
 void BM_MainScreenTick(benchmark::State& state)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     setupframe(frames);
-    tpointer pointer;
+    DrawnPointer pointer;
     uint32_t now = 100000;
-    pointer.lupa = true;
-    tm2controlcollection controls("main", {0, 0, 639, 479});
-    tarchives none; // the pictures are set below
+    pointer.magnifier = true;
+    ControlContainer controls("main", {0, 0, 639, 479});
+    Archives none; // the pictures are set below
     const Point places[] = {skintable[0].buttons[0].topleft, skintable[0].buttons[1].topleft,
-                            skintable[0].buttons[2].topleft, skintable[0].buttons[3].topleft, marychabutton.topleft};
+                            skintable[0].buttons[2].topleft, skintable[0].buttons[3].topleft, speakerbutton.topleft};
     for (unsigned i = 0; i < 5; ++i) {
-        tm2button* b = controls.add(std::make_unique<tm2button>("b", places[i], "", "", none));
+        Button* b = controls.add(std::make_unique<Button>("b", places[i], "", "", none));
         b->setpictures(noise(46, 40, 10 + i), noise(46, 40, 20 + i));
         b->hover = true;
     }
@@ -64,9 +66,9 @@ void BM_MainScreenTick(benchmark::State& state)
     float time = 0;
     for (auto _ : state) {
         now += 20;
-        for (auto& c : controls.children) static_cast<tm2button&>(*c).alpha = 96; // keep them blending
+        for (auto& c : controls.children) static_cast<Button&>(*c).alpha = 96; // keep them blending
         controls.update(time += 0.02f);
-        tframe frame = frames.frame();
+        Frame frame = frames.frame();
         controls.paint(frame);
         pointer.drawlens(frame, false, now);
         pointer.drawcursor(frame);
@@ -80,15 +82,15 @@ BENCHMARK(BM_MainScreenTick);
 
 void BM_LensFullStrength(benchmark::State& state)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     setupframe(frames);
-    tpointer pointer;
+    DrawnPointer pointer;
     uint32_t now = 100000;
-    pointer.lupa = true;
+    pointer.magnifier = true;
     pointer.mousex = 320, pointer.mousey = 240;
     for (auto _ : state) {
         now += 20;
-        tframe frame = frames.frame();
+        Frame frame = frames.frame();
         pointer.drawlens(frame, false, now);
         pointer.eraselens(frame);
         frames.dirtylist.dirtycount = 0;
@@ -116,3 +118,5 @@ void BM_TextLine40(benchmark::State& state)
 BENCHMARK(BM_TextLine40);
 
 } // namespace
+
+} // namespace mirvo

@@ -14,6 +14,8 @@
 #include "platform/sdlwindow.h"
 #include "scenario.h"
 
+namespace mirvo {
+
 namespace {
 
 struct DummyVideo {
@@ -141,3 +143,5 @@ BENCHMARK(BM_MainScreenTickCopy);
 BENCHMARK(BM_ScaledWholeFrame)->Args({1920, 1080})->Args({1280, 1024})->Args({640, 480});
 BENCHMARK(BM_ScaledWindowWholeFrame)->Arg(2)->Arg(3);
 BENCHMARK(BM_ScaledMainScreenTick)->Arg(0)->Arg(2);
+
+} // namespace mirvo

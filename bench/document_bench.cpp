@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvodata/archives.h"
+#include "mainwindow/skintable.h"
+#include "controls/textview.h"
+#include "archives/archives.h"
 #include "skin_fixture.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -39,10 +41,10 @@ struct Documents : FirstSkin {
                          entry("word.txt", std::string(4 << 20, 'w')),
                          entry("returns.txt", std::string(4 << 20, '\r')),
                      }));
-        archives.docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
+        archives.docdata = std::make_unique<Archive>(folder.file("doc.dat"));
     }
     TempFolder folder;
-    tarchives archives;
+    Archives archives;
 };
 
 Documents& documents()
@@ -56,8 +58,8 @@ Documents& documents()
 void BM_TickScrollingLongLines(benchmark::State& state)
 {
     Documents& d = documents();
-    tm2textview view("btextview", skintable[0].textview, d.font, "long.txt", true, d.text, d.archives);
-    tframe frame = d.frames.frame();
+    TextView view("btextview", skintable[0].textview, d.font, "long.txt", true, d.text, d.archives);
+    Frame frame = d.frames.frame();
     int32_t step = -2;
     for (auto _ : state) {
         view.scrollby(step);
@@ -76,7 +78,7 @@ void BM_FirstLoad(benchmark::State& state, const char* name)
     size_t lines = 0;
     for (auto _ : state) {
         // A view of its own each time, so that no line store is kept from before.
-        tm2textview view("btextview", skintable[0].textview, d.font, "", true, d.text, d.archives);
+        TextView view("btextview", skintable[0].textview, d.font, "", true, d.text, d.archives);
         view.loaddoc(name);
         lines = view.lines.size();
         state.PauseTiming(); // dropping the view is not part of the load
@@ -91,3 +93,5 @@ BENCHMARK_CAPTURE(BM_FirstLoad, FourMBOfOneWord, "word.txt")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_FirstLoad, FourMBOfCarriageReturns, "returns.txt")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace mirvo

@@ -7,10 +7,12 @@
 #include <cstring>
 
 
-#include "mirvo2/skintable.h"
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2gfx/transitions.h"
+#include "mainwindow/skintable.h"
+#include "frames/framebuffers.h"
+#include "frames/transitions.h"
 #include "picture_fixtures.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -50,7 +52,7 @@ std::vector<uint8_t> encodeframejpeg()
 void transitionframe(benchmark::State& state, uint8_t kind)
 {
     Bitmap backbuffer = newframebitmap();
-    ttransition transition;
+    Transition transition;
     transition.starttransition(kind);
     fillnoise(transition.fadefrom, 1);
     fillnoise(transition.fadeto, 2);
@@ -68,7 +70,7 @@ void BM_DissolveFrame(benchmark::State& state) { transitionframe(state, 1); }
 // 256 rectangles of 40 x 30, tiling the frame (16 x 16 of them).
 void BM_Flush256Rects(benchmark::State& state)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     fillnoise(frames.backbuffer, 3);
     MemorySurface surface;
     for (auto _ : state) {
@@ -85,9 +87,9 @@ void BM_Flush256Rects(benchmark::State& state)
 // The text view repairs its whole area from the skin.
 void BM_RestoreTextViewBackground(benchmark::State& state)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     fillnoise(frames.skinbuffer, 4);
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     for (auto _ : state) {
         frame.restorebackground(skintable[0].textview);
         benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
@@ -128,3 +130,5 @@ BENCHMARK(BM_DissolveFrame);
 BENCHMARK(BM_Flush256Rects);
 BENCHMARK(BM_RestoreTextViewBackground);
 BENCHMARK(BM_DecodeFrameJpeg);
+
+} // namespace mirvo

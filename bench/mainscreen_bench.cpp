@@ -5,8 +5,10 @@
 
 #include <sstream>
 
-#include "mirvo2controls/m2roundlistview.h"
+#include "controls/roundlistview.h"
 #include "scenario.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -38,7 +40,7 @@ void BM_MainScreenRotorZoomAndLens(benchmark::State& state) { tick(state, "set R
 void BM_MainScreenListGliding(benchmark::State& state)
 {
     MainScreen screen("set Rotor-zoom 0\nset Lupa 0\n");
-    tm2listview& list = *screen.scenario.find<tm2roundlistview>("blistview")->listview;
+    ListView& list = *screen.scenario.find<RoundListView>("blistview")->listview;
     const int32_t last = int32_t(list.items.size()) - 2;
     int n = 0, glides = 0;
     for (auto _ : state) {
@@ -64,7 +66,7 @@ BENCHMARK(BM_MainScreenListGliding);
 void BM_ChangeSkinSetUp(benchmark::State& state)
 {
     MainScreen screen("set Rotor-zoom 0\nset Lupa 0\n");
-    TForm1& form = screen.scenario.form();
+    MainWindow& form = screen.scenario.form();
     for (auto _ : state) {
         form.changeskin(form.skin + 1);
         state.PauseTiming();
@@ -74,3 +76,5 @@ void BM_ChangeSkinSetUp(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChangeSkinSetUp)->Unit(benchmark::kMillisecond);
+
+} // namespace mirvo

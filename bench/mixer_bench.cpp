@@ -12,10 +12,12 @@
 #include <time.h>
 
 #include "../tests/audiofixtures.h"
-#include "mirvo2music/wave.h"
-#include "mirvodata/mirvodata.h"
+#include "music/wave.h"
+#include "archives/archive.h"
 #include "platform/audio_limiter.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -37,7 +39,7 @@ const ModuleSource& source()
         ModuleSource m;
         std::string archive = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
         try {
-            tmirvoindexdata mus(archive);
+            IndexArchive mus(archive);
             if (mus.findentry("e.xm", m.offset, m.length)) m.file = archive;
         } catch (const ArchiveError&) {
         }
@@ -118,7 +120,7 @@ void MixerCallbackShare(benchmark::State& state)
     const uint32_t module = mixer.musicload(s.file, s.offset, s.length, AudioDevice::flagloop);
     uint32_t sample = 0;
     if (s.file.ends_with("mus.dat")) {
-        tmirvoindexdata mus(s.file);
+        IndexArchive mus(s.file);
         int64_t offset = 0;
         int32_t length = 0;
         if (mus.findentry("m2g.xwav", offset, length)) sample = mixer.sampleload(s.file, offset, length, 65535, 0);
@@ -202,7 +204,7 @@ void OpenArchiveAndFind(benchmark::State& state)
     const std::vector<uint8_t> bytes = writearchive(entries);
     const std::string file = audiofixtures::writescratch("bench.dat", bytes);
     for (auto _ : state) {
-        tmirvodata archive(file);
+        Archive archive(file);
         benchmark::DoNotOptimize(archive.find("entry39.jpg"));
     }
     std::filesystem::remove(file);
@@ -210,3 +212,5 @@ void OpenArchiveAndFind(benchmark::State& state)
 BENCHMARK(OpenArchiveAndFind)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace mirvo

@@ -9,6 +9,8 @@
 #include "build.h"
 #include "test_data.h"
 
+namespace mirvo {
+
 namespace {
 
 struct LargeSource {
@@ -50,3 +52,5 @@ void BM_MakeDiskOf20ModulesAnd50Texts(benchmark::State& state)
 BENCHMARK(BM_MakeDiskOf20ModulesAnd50Texts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+} // namespace mirvo

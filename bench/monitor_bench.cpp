@@ -2,12 +2,14 @@
 // every tick of the main screen.
 #include <benchmark/benchmark.h>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/archives.h"
-#include "mirvo2controls/m2monitor.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mainwindow/skintable.h"
+#include "base/settings.h"
+#include "archives/archives.h"
+#include "controls/monitor.h"
+#include "frames/framebuffers.h"
 #include "platform/text_freetype.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -15,13 +17,13 @@ namespace {
 // text lines (glyphs already cached) and the pattern turning.
 void monitortick(benchmark::State& state, bool rotorzoom)
 {
-    tsettings settings;
+    Settings settings;
     settings.rotorzoom = rotorzoom;
-    tarchives none; // the icon is set below
+    Archives none; // the icon is set below
     FreeTypeTextRenderer text;
-    tframebuffers frames;
-    const tskinvalues& skin = skintable[0];
-    tm2monitor monitor("bmonitor", skin.monitor, text, none, settings, Font{});
+    FrameBuffers frames;
+    const SkinValues& skin = skintable[0];
+    Monitor monitor("bmonitor", skin.monitor, text, none, settings, Font{});
     monitor.backcolor = skin.backcolor;
     monitor.forecolor = skin.forecolor;
     monitor.textcolor = skin.monitortextcolor;
@@ -29,10 +31,10 @@ void monitortick(benchmark::State& state, bool rotorzoom)
     monitor.curitem = {"od redakcji", "Polski", "witajcie.txt"};
     float time = 10.0f;
     monitor.update(time);
-    while (monitor.state != tm2monitor::on) monitor.update(time += 0.02f);
+    while (monitor.state != Monitor::on) monitor.update(time += 0.02f);
     for (auto _ : state) {
         monitor.update(time += 0.02f);
-        tframe frame = frames.frame();
+        Frame frame = frames.frame();
         monitor.paint(frame);
         benchmark::DoNotOptimize(frames.backbuffer.pixels.data());
     }
@@ -47,3 +49,5 @@ void BM_MonitorPaintFlat(benchmark::State& state) { monitortick(state, false); }
 BENCHMARK(BM_MonitorPaintFlat);
 
 } // namespace
+
+} // namespace mirvo

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvodata/archives.h"
+#include "mainwindow/skintable.h"
+#include "controls/roundlistview.h"
+#include "controls/textview.h"
+#include "archives/archives.h"
 #include "skin_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -18,12 +20,12 @@ namespace {
 struct Reading : FirstSkin {
     Reading()
     {
-        archives.docdata = std::make_unique<tmirvodata>(MIRVO_BUILD_DIR "/doc.dat");
+        archives.docdata = std::make_unique<Archive>(MIRVO_BUILD_DIR "/doc.dat");
         int32_t size = -1;
-        for (const tmirvodatafile& entry : archives.docdata->entries())
+        for (const ArchiveRecord& entry : archives.docdata->entries())
             if (entry.size > size) size = entry.size, longest = entry.name;
     }
-    tarchives archives;
+    Archives archives;
     std::string longest;
 };
 
@@ -36,7 +38,7 @@ Reading& reading()
 void BM_LoadLongestDocument(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2textview view("btextview", skintable[0].textview, r.font, "", true, r.text, r.archives);
+    TextView view("btextview", skintable[0].textview, r.font, "", true, r.text, r.archives);
     for (auto _ : state) {
         view.docname.clear(); // so the same document is taken again
         view.loaddoc(r.longest);
@@ -49,9 +51,9 @@ BENCHMARK(BM_LoadLongestDocument)->Unit(benchmark::kMicrosecond);
 void BM_PaintTextView(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2textview view("btextview", skintable[0].textview, r.font, r.longest, true, r.text, r.archives);
+    TextView view("btextview", skintable[0].textview, r.font, r.longest, true, r.text, r.archives);
     view.scrollby(-100);
-    tframe frame = r.frames.frame();
+    Frame frame = r.frames.frame();
     for (auto _ : state) {
         view.paint(frame);
         benchmark::DoNotOptimize(r.frames.backbuffer.pixels.data());
@@ -63,9 +65,9 @@ BENCHMARK(BM_PaintTextView)->Unit(benchmark::kMicrosecond);
 void BM_RoundListRender(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
+    RoundListView round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
     round.listview->select(2);
-    tframe frame = r.frames.frame();
+    Frame frame = r.frames.frame();
     for (auto _ : state) {
         round.listview->redraw = true;
         round.paint(frame);
@@ -78,8 +80,8 @@ BENCHMARK(BM_RoundListRender)->Unit(benchmark::kMicrosecond);
 void BM_RoundListGlow(benchmark::State& state)
 {
     Reading& r = reading();
-    tm2roundlistview round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
-    tframe frame = r.frames.frame();
+    RoundListView round("blistview", skintable[0].listview, r.font, "lista2.txt", r.text, r.archives);
+    Frame frame = r.frames.frame();
     round.paint(frame);
     int32_t level = 0;
     for (auto _ : state) {
@@ -91,3 +93,5 @@ void BM_RoundListGlow(benchmark::State& state)
 BENCHMARK(BM_RoundListGlow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace mirvo

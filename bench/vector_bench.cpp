@@ -6,16 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "mirvo2gfx/closing.h"
-#include "mirvodata/mirvodata.h"
+#include "frames/closing.h"
+#include "archives/archive.h"
 #include "platform/text_freetype.h"
-#include "vector/ascloader2d.h"
+#include "vector/ascmesh.h"
+
+namespace mirvo {
 
 namespace {
 
 std::vector<uint8_t> diskmesh()
 {
-    tmirvodata gfx(std::string(MIRVO_BUILD_DIR) + "/gfx.dat");
+    Archive gfx(std::string(MIRVO_BUILD_DIR) + "/gfx.dat");
     return gfx.find("endcover.asc").value_or(std::vector<uint8_t>{});
 }
 
@@ -25,11 +27,11 @@ std::vector<uint8_t> diskmesh()
 void BM_drawclosing(benchmark::State& state)
 {
     FreeTypeTextRenderer text;
-    tclosing closing;
-    closing.startclosing(diskmesh(), {closinggreets(), closingcredits()}, text);
+    ClosingSequence closing;
+    closing.start(diskmesh(), {closinggreets(), closingcredits()}, text);
     float t = 0;
     for (auto _ : state) {
-        closing.drawclosing(255, t, text);
+        closing.draw(255, t, text);
         t += 0.8f;
         benchmark::DoNotOptimize(closing.endcoverbitmap.pixels.data());
         benchmark::ClobberMemory();
@@ -41,14 +43,14 @@ BENCHMARK(BM_drawclosing)->Unit(benchmark::kMicrosecond);
 void BM_endcoverframe(benchmark::State& state)
 {
     const std::vector<uint8_t> mesh = diskmesh();
-    telementcollection endcover;
+    SceneGroup endcover;
     loadasc(std::string_view(reinterpret_cast<const char*>(mesh.data()), mesh.size()), endcover);
     Bitmap cover(256, 256, 4);
     float t = 0;
     for (auto _ : state) {
         std::fill(cover.pixels.begin(), cover.pixels.end(), 0);
         for (int32_t i = 0; i < endcover.count(); ++i) {
-            ttransform& tr = endcover.get(i)->transform;
+            Transform& tr = endcover.get(i)->transform;
             tr.angle = t * float(i + 1);
             tr.posx = 125.44f;
             tr.posy = 112.64f;
@@ -68,7 +70,7 @@ void BM_loadasc(benchmark::State& state)
     const std::vector<uint8_t> mesh = diskmesh();
     const std::string_view text(reinterpret_cast<const char*>(mesh.data()), mesh.size());
     for (auto _ : state) {
-        telementcollection endcover;
+        SceneGroup endcover;
         loadasc(text, endcover);
         benchmark::DoNotOptimize(endcover.count());
     }
@@ -77,3 +79,5 @@ void BM_loadasc(benchmark::State& state)
 BENCHMARK(BM_loadasc)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace mirvo

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return k;
     };
     int64_t datastart = 0;
-    std::vector<tmirvodatafile> directory;
+    std::vector<ArchiveRecord> directory;
     try {
         directory = readdirectory(read, int64_t(size), "fuzz.dat", datastart);
     } catch (const ArchiveError& e) {
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The reader reads 4 KB blocks: it may look ahead of the directory by one block at most.
     if (furthest > datastart + 4096) std::abort();
-    for (const tmirvodatafile& e : directory) {
-        const tmirvodatafile* found = findrecord(directory, e.name);
+    for (const ArchiveRecord& e : directory) {
+        const ArchiveRecord* found = findrecord(directory, e.name);
         if (!found || found->name != e.name) std::abort();
         const int64_t start = datastart + found->offset;
         if (found->offset < 0 || found->size < 0 || start + found->size > int64_t(size)) std::abort();

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "mirvo2gfx/picture.h"
+#include "frames/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,6 +7,8 @@
 
 #include "description.h"
 
+namespace mirvo {
+
 namespace {
 
 void check(const DiskDescription& d, const std::vector<DiskProblem>& problems, int lines)
@@ -24,6 +26,10 @@ void check(const DiskDescription& d, const std::vector<DiskProblem>& problems, i
 }
 
 } // namespace
+
+} // namespace mirvo
+
+using namespace mirvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

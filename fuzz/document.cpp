@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvodata/archives.h"
+#include "controls/roundlistview.h"
+#include "controls/textview.h"
+#include "archives/archives.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -21,7 +23,7 @@ struct FixedText : TextRenderer {
 // Presses, drags and releases across the control, each step followed by a
 // tick. As the main window does, the control is painted only when something
 // it shows has changed.
-template <class Paint> void exercise(tm2control& control, Paint paint)
+template <class Paint> void exercise(Control& control, Paint paint)
 {
     const Rect r = control.rect;
     control.update(0.5f);
@@ -36,7 +38,7 @@ template <class Paint> void exercise(tm2control& control, Paint paint)
     }
 }
 
-void exercise(tm2control& control, tframe& frame)
+void exercise(Control& control, Frame& frame)
 {
     exercise(control, [&] {
         if (control.redraw) control.paint(frame);
@@ -48,25 +50,29 @@ void exercise(tm2control& control, tframe& frame)
 // Each input then paints only its list, into the flat picture, whenever the
 // list changed.
 struct Disks {
-    Disks(const Font& font, TextRenderer& text, tarchives& archives, tframe& frame)
+    Disks(const Font& font, TextRenderer& text, Archives& archives, Frame& frame)
         : first("blistview", {484, 130, 611, 257}, font, "", text, archives),
           second("blistview", {472, 34, 595, 139}, font, "", text, archives)
     {
-        for (tm2roundlistview* d : both) d->paint(frame);
+        for (RoundListView* d : both) d->paint(frame);
     }
-    tm2roundlistview first, second;
-    tm2roundlistview* both[2] = {&first, &second};
+    RoundListView first, second;
+    RoundListView* both[2] = {&first, &second};
 };
 
-void exercise(tm2roundlistview& round)
+void exercise(RoundListView& round)
 {
-    tframe flat{round.lensbuffer, round.lensbuffer, nullptr};
+    Frame flat{round.lensbuffer, round.lensbuffer, nullptr};
     exercise(round, [&] {
         if (round.listview->redraw) round.listview->paint(flat);
     });
 }
 
 } // namespace
+
+} // namespace mirvo
+
+using namespace mirvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -75,27 +81,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     odd = !odd;
     const std::string name = odd ? "odd.txt" : "even.txt";
     // The archive from memory, made as the disk's tools make it.
-    static tarchives archives;
-    archives.docdata = std::make_unique<tmirvodata>(writearchive({{name, std::vector<uint8_t>(data, data + size)}}), "doc.dat");
+    static Archives archives;
+    archives.docdata = std::make_unique<Archive>(writearchive({{name, std::vector<uint8_t>(data, data + size)}}), "doc.dat");
     static FixedText text;
     // The frame outlives the runs: what one run painted is only a background
     // to the next, and the dirty list starts empty each time.
-    static tframebuffers frames;
+    static FrameBuffers frames;
     frames.dirtylist = {};
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     static const Font font;
-    tm2textview view("btextview", {40, 92, 413, 323}, font, name, true, text, archives);
+    TextView view("btextview", {40, 92, 413, 323}, font, name, true, text, archives);
     exercise(view, frame);
     view.scrollby(-1000000);
     view.rect = {44, 44, 394, 435};
     view.reload();
     exercise(view, frame);
-    tm2listview list("bmusiclist", {500, 310, 596, 376}, font, name, text, archives);
+    ListView list("bmusiclist", {500, 310, 596, 376}, font, name, text, archives);
     list.select(int32_t(size % 7));
     list.follow = true;
     exercise(list, frame);
     static Disks disks(font, text, archives, frame);
-    for (tm2roundlistview* d : disks.both) {
+    for (RoundListView* d : disks.both) {
         d->loaddoc(name);
         // Nothing of the run before may steer this one: no glide, no clock.
         d->listview->follow = false;

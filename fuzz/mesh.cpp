@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "vector/ascloader2d.h"
-#include "vector/vectorelement.h"
+#include "vector/ascmesh.h"
+#include "vector/mesh.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -23,9 +25,13 @@ void check(const Bitmap& b)
 
 } // namespace
 
+} // namespace mirvo
+
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    telementcollection scene;
+    SceneGroup scene;
     loadasc(std::string_view(reinterpret_cast<const char*>(data), size), scene);
     Bitmap b(48, 40, 4);
     // Two turns the input picks; the disk's shapes (radius up to 160) overlap
@@ -33,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const float turns[2] = {0, size ? float(data[size - 1]) * 7.3f : 0};
     for (float angle : turns) {
         for (int32_t i = 0; i < scene.count(); ++i) {
-            auto& shape = static_cast<tvectorelement&>(*scene.get(i));
+            auto& shape = static_cast<MeshElement&>(*scene.get(i));
             shape.transform.angle = angle * float(i + 1);
             shape.transform.posx = 24.5f;
             shape.transform.posy = 18.3f;
@@ -45,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(b);
     }
     // The edges as lines.
-    for (int32_t i = 0; i < scene.count(); ++i) static_cast<tvectorelement&>(*scene.get(i)).filled = false;
+    for (int32_t i = 0; i < scene.count(); ++i) static_cast<MeshElement&>(*scene.get(i)).filled = false;
     scene.paint(b);
     return 0;
 }

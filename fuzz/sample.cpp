@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "mirvo2music/wave.h"
+#include "music/wave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

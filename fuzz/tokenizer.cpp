@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "vector/interpretator2.h"
+#include "vector/tokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string line(reinterpret_cast<const char*>(data), size);
-    tinterpretator t;
+    Tokenizer t;
     t.lowercase = size % 2 == 0;
     t.tokenize(line);
     if (t.source != line) std::abort();
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     for (int32_t i = 0; i < t.wordcount(); ++i) {
-        const tword& w = t.words[size_t(i)];
+        const Token& w = t.words[size_t(i)];
         if (t.wordint(i) != w.intvalue || t.wordfloat(i) != w.value) std::abort();
         if (!w.isnumber) {
             if (w.value != 0 || w.intvalue != 0) std::abort();

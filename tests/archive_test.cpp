@@ -10,8 +10,10 @@
 #include <future>
 #include <iterator>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -79,9 +81,9 @@ TEST(Archive, RoundTripThroughBothReaders)
 {
     TempFolder folder;
     folder.write("a.dat", writearchive(sample));
-    tmirvodata data(folder.file("a.dat"));
-    tmirvodata inmemory(writearchive(sample), "a.dat");
-    tmirvoindexdata index(folder.file("a.dat"));
+    Archive data(folder.file("a.dat"));
+    Archive inmemory(writearchive(sample), "a.dat");
+    IndexArchive index(folder.file("a.dat"));
     // Directory bytes: four records of 12 bytes plus their names.
     int32_t dirbytes = 0;
     for (const ArchiveEntry& e : sample) dirbytes += 12 + int32_t(e.name.size());
@@ -108,8 +110,8 @@ TEST(Archive, LookupIsExactAndCaseSensitive)
 {
     TempFolder folder;
     folder.write("a.dat", writearchive(sample));
-    tmirvodata data(folder.file("a.dat"));
-    tmirvoindexdata index(folder.file("a.dat"));
+    Archive data(folder.file("a.dat"));
+    IndexArchive index(folder.file("a.dat"));
     for (const std::string& name : {std::string("HELP.TXT"), std::string("help.tx"), std::string("help.txt "),
                                      std::string(), std::string("skin1.jpg\0", 10)}) {
         EXPECT_FALSE(data.find(name)) << name;
@@ -127,8 +129,8 @@ TEST(Archive, FirstOfTwoEqualNamesWins)
 {
     TempFolder folder;
     folder.write("a.dat", writearchive({{"x", bytesof("first")}, {"y", bytesof("between")}, {"x", bytesof("second!")}}));
-    tmirvodata data(folder.file("a.dat"));
-    tmirvoindexdata index(folder.file("a.dat"));
+    Archive data(folder.file("a.dat"));
+    IndexArchive index(folder.file("a.dat"));
     EXPECT_EQ(data.find("x"), bytesof("first"));
     int64_t offset = 0;
     int32_t size = 0;
@@ -142,8 +144,8 @@ TEST(Archive, ZeroOrNegativeCountIsEmpty)
     for (int32_t count : {0, -1, -2147483647 - 1}) {
         // Bytes after the count look like a record but must not be read as one.
         folder.write("a.dat", rawarchive(count, {{1, "a", 0, 1}}, 1));
-        tmirvodata data(folder.file("a.dat"));
-        tmirvoindexdata index(folder.file("a.dat"));
+        Archive data(folder.file("a.dat"));
+        IndexArchive index(folder.file("a.dat"));
         EXPECT_TRUE(data.entries().empty()) << count;
         EXPECT_TRUE(index.entries().empty()) << count;
         EXPECT_FALSE(data.find("a")) << count;
@@ -159,11 +161,11 @@ static std::string openerror(const std::string& path)
     for (int reader = 0; reader < readers; ++reader) {
         try {
             if (reader == 0)
-                tmirvodata data(path);
+                Archive data(path);
             else if (reader == 1)
-                tmirvoindexdata index(path);
+                IndexArchive index(path);
             else
-                tmirvodata inmemory(filebytes(path, 0, int32_t(std::filesystem::file_size(path))), path);
+                Archive inmemory(filebytes(path, 0, int32_t(std::filesystem::file_size(path))), path);
         } catch (const ArchiveError& e) {
             errors[reader] = e.what();
         }
@@ -281,8 +283,8 @@ TEST(Archive, OpeningReadsTheDirectoryOnlyAndEntriesLieAnywhere)
     }
 
     const std::optional<int64_t> before = bytesread();
-    tmirvodata data(path);
-    tmirvoindexdata index(path);
+    Archive data(path);
+    IndexArchive index(path);
     const std::optional<int64_t> after = bytesread();
     if (before && after) {
         EXPECT_LT(*after - *before, 1 << 20) << "opening read the data area";
@@ -341,7 +343,7 @@ TEST(Mkdat, PacksFoldersSortedAndListsThem)
     const std::string out = folder.file("out.dat");
     ASSERT_EQ(run(mkdat + " " + out + " " + folder.file("in") + " " + folder.file("c.xm")), 0);
 
-    tmirvodata data(out);
+    Archive data(out);
     ASSERT_EQ(data.entries().size(), 3u);
     EXPECT_EQ(data.entries()[0].name, "a.jpg");
     EXPECT_EQ(data.entries()[1].name, "b.txt");
@@ -392,3 +394,5 @@ TEST(Archive, WriterRefusesWhatTheReadersWouldRefuse)
     const std::vector<ArchiveEntry> entries = {{std::string(9 << 20, 'a'), {}}, {std::string(9 << 20, 'b'), {}}};
     EXPECT_THROW(writearchive(entries), ArchiveError);
 }
+
+} // namespace mirvo

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 namespace {
 thread_local bool counting = false;
@@ -23,14 +25,16 @@ void* allocate(std::size_t size)
 }
 } // namespace
 
+} // namespace mirvo
+
 // Every form but the aligned ones, which keep the library's pair: memory
 // from one form must go back through its partner.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return mirvo::allocate(size); }
+void* operator new[](std::size_t size) { return mirvo::allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
-        return allocate(size);
+        return mirvo::allocate(size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -42,6 +46,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace mirvo {
 
 namespace {
 
@@ -59,7 +65,7 @@ TEST_P(AudioCallback, NeverAllocates)
 {
     const Format f = GetParam();
     const std::string file = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
-    const tmirvoindexdata mus(file);
+    const IndexArchive mus(file);
     int64_t moduleat = 0, sampleat = 0;
     int32_t modulesize = 0, samplesize = 0;
     ASSERT_TRUE(mus.findentry("e.xm", moduleat, modulesize));
@@ -93,3 +99,5 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioCallback,
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
+
+} // namespace mirvo

@@ -10,9 +10,11 @@
 #include <sstream>
 
 #include "audiofixtures.h"
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "platform/audio_limiter.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST(Limiter, AStepUpIsNeverSteeperThanTheInput)
 // The built disk: "e.xm" and the button's sound from "mus.dat".
 struct Disk {
     std::string file = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
-    tmirvoindexdata archive{file};
+    IndexArchive archive{file};
     uint32_t load(MixerDevice& mixer, const std::string& name, bool sample)
     {
         int64_t offset = 0;
@@ -259,3 +261,5 @@ INSTANTIATE_TEST_SUITE_P(Formats, MusicAlone,
                          formatname);
 
 } // namespace
+
+} // namespace mirvo

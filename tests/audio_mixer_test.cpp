@@ -8,10 +8,12 @@
 #include <fstream>
 
 #include "audiofixtures.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/archives.h"
-#include "mirvo2music/mirvo2music.h"
+#include "base/settings.h"
+#include "archives/archives.h"
+#include "music/musicplayer.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 using audiofixtures::makewave;
 using audiofixtures::makexm;
@@ -35,7 +37,7 @@ protected:
                                              {"bad.xwav", std::vector<uint8_t>(300, 0x55)},
                                              {"slow.xwav", makewave(1, 1, quarter, 10)},
                                              {"empty.xwav", makewave(22050, 2, 0, 0)}}));
-        archives.musdata = std::make_unique<tmirvoindexdata>(archive);
+        archives.musdata = std::make_unique<IndexArchive>(archive);
     }
     void TearDown() override
     {
@@ -58,8 +60,8 @@ protected:
     }
 
     std::string archive;
-    tsettings settings;
-    tarchives archives;
+    Settings settings;
+    Archives archives;
 };
 
 std::vector<int16_t> render16(MixerDevice& mixer, int frames)
@@ -79,19 +81,19 @@ int peak(const std::vector<int16_t>& samples)
 TEST_F(MixerTest, PlayerModuleIsAudibleAndStopIsSilence)
 {
     MixerDevice mixer;
-    tmusicplayer player(mixer, settings, archives);
-    player.musicinit();
-    player.musicplay("t.xm");
-    ASSERT_EQ(player.musicstate(), "t.xm");
+    MusicPlayer player(mixer, settings, archives);
+    player.openoutput();
+    player.play("t.xm");
+    ASSERT_EQ(player.state(), "t.xm");
     EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
 
-    player.musicplay("@stop");
-    player.sampleplay("dc.xwav");
+    player.play("@stop");
+    player.playsample("dc.xwav");
     EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
 
-    player.musicplay("t.xm");
+    player.play("t.xm");
     EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
-    player.musicdone();
+    player.closeoutput();
     EXPECT_EQ(peak(render16(mixer, rate / 10)), 0);
 }
 
@@ -239,11 +241,11 @@ TEST_F(MixerTest, WhatCannotBeLoadedGivesNoHandle)
 TEST_F(MixerTest, BadSamplesLeaveTheMusicPlaying)
 {
     MixerDevice mixer;
-    tmusicplayer player(mixer, settings, archives);
-    player.musicinit();
-    player.musicplay("t.xm");
-    for (const char* name : {"slow.xwav", "bad.xwav", "empty.xwav", "t.xm"}) EXPECT_NO_THROW(player.sampleplay(name));
-    EXPECT_EQ(player.musicstate(), "t.xm");
+    MusicPlayer player(mixer, settings, archives);
+    player.openoutput();
+    player.play("t.xm");
+    for (const char* name : {"slow.xwav", "bad.xwav", "empty.xwav", "t.xm"}) EXPECT_NO_THROW(player.playsample(name));
+    EXPECT_EQ(player.state(), "t.xm");
     EXPECT_GT(peak(render16(mixer, rate / 10)), 1000);
 }
 
@@ -313,3 +315,5 @@ TEST_F(MixerTest, FreeReleasesEverything)
 }
 
 } // namespace
+
+} // namespace mirvo

@@ -10,6 +10,8 @@
 #include "audiofixtures.h"
 #include "platform/audio_output.h"
 
+namespace mirvo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -279,3 +281,5 @@ TEST(CallbackProbe, CountsGapsOverOneAndAHalfBuffers)
 }
 
 } // namespace
+
+} // namespace mirvo

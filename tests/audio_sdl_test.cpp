@@ -14,6 +14,8 @@
 
 #include "platform/audio_sdl.h"
 
+namespace mirvo {
+
 namespace {
 
 // Whether this process may give a thread real-time scheduling at all.
@@ -66,3 +68,5 @@ TEST(SdlAudio, TheCallbackThreadRunsRealTimeWhereAllowed)
     EXPECT_EQ(policy, SCHED_RR);
     device.free();
 }
+
+} // namespace mirvo

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+namespace mirvo {
+
 namespace audiofixtures {
 
 struct ByteWriter {
@@ -115,3 +117,5 @@ inline std::string writescratch(const std::string& name, const std::vector<uint8
 }
 
 } // namespace audiofixtures
+
+} // namespace mirvo

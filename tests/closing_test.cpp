@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2gfx/closing.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
-#include "vector/vectorelement.h"
+#include "frames/closing.h"
+#include "base/settings.h"
+#include "archives/archive.h"
+#include "vector/mesh.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -63,14 +65,14 @@ std::string triangles(int count)
 Color grey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
 struct ClosingFixture : ::testing::Test {
-    void start(const std::string& mesh = triangles(3)) { closing.startclosing(bytes(mesh), {closinggreets(), closingcredits()}, text); }
+    void start(const std::string& mesh = triangles(3)) { closing.start(bytes(mesh), {closinggreets(), closingcredits()}, text); }
     void draw(uint8_t level, float t)
     {
         text.calls.clear();
-        closing.drawclosing(level, t, text);
+        closing.draw(level, t, text);
     }
     BlockText text;
-    tclosing closing;
+    ClosingSequence closing;
     Bitmap& cover = closing.endcoverbitmap;
     Bitmap& strip = closing.scrollerbitmap;
 };
@@ -173,7 +175,7 @@ TEST_F(ClosingFixture, ShapesTurnEachAtItsOwnPace)
     for (const Case& c : cases)
         for (int i = 0; i < 3; ++i) {
             draw(255, c.t);
-            const ttransform& tr = closing.endcover->get(i)->transform;
+            const Transform& tr = closing.endcover->get(i)->transform;
             EXPECT_NEAR(tr.angle, c.angles[i], 1e-4) << "t " << c.t << " shape " << i;
             EXPECT_FLOAT_EQ(tr.posx, 125.44f);
             EXPECT_FLOAT_EQ(tr.posy, 112.64f);
@@ -195,36 +197,36 @@ TEST_F(ClosingFixture, MissingOrExtraShapes)
     EXPECT_EQ(strip.pixel(300, 10), grey(255));
 
     // A fourth shape keeps its white and its place at the top-left corner.
-    closing.endclosing();
+    closing.end();
     start(triangles(4));
     draw(100, 0);
     EXPECT_EQ(cover.pixel(2, 2), grey(255));
     EXPECT_EQ(cover.pixel(125, 110), grey(100));
 
     // Before the start and after the end nothing is drawn.
-    closing.endclosing();
+    closing.end();
     EXPECT_EQ(closing.endcover, nullptr);
     EXPECT_TRUE(cover.empty() && strip.empty());
     draw(255, 5);
     EXPECT_TRUE(text.calls.empty());
-    tclosing fresh;
-    fresh.drawclosing(255, 0, text);
+    ClosingSequence fresh;
+    fresh.draw(255, 0, text);
     EXPECT_TRUE(fresh.endcoverbitmap.empty());
 }
 
 // The disk's own mesh fills in the level's grey alone: no blended edges.
 TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
 {
-    tmirvodata gfx(std::string(MIRVO_BUILD_DIR) + "/gfx.dat");
+    Archive gfx(std::string(MIRVO_BUILD_DIR) + "/gfx.dat");
     const auto mesh = gfx.find("endcover.asc");
     ASSERT_TRUE(mesh);
     BlockText text;
-    tclosing closing;
-    closing.startclosing(*mesh, {closinggreets(), closingcredits()}, text);
+    ClosingSequence closing;
+    closing.start(*mesh, {closinggreets(), closingcredits()}, text);
     ASSERT_EQ(closing.endcover->count(), 3);
     for (uint8_t level : {255, 90})
         for (float t : {0.0f, 77.0f, 400.0f}) {
-            closing.drawclosing(level, t, text);
+            closing.draw(level, t, text);
             const Bitmap& b = closing.endcoverbitmap;
             int lit = 0;
             for (int y = 0; y < b.height; ++y)
@@ -238,3 +240,5 @@ TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
             EXPECT_LT(lit, b.width * b.height * 3 / 4) << "level " << int(level) << " t " << t;
         }
 }
+
+} // namespace mirvo

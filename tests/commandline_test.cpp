@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2setup/commandline.h"
+#include "setup/commandline.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
-using request = tcommandline::request;
+using request = CommandLine::request;
 
 std::string firstline(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -70,7 +72,7 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsks)
         {{"-s", "--bogus"}, request::bad, true, {}, {}, {"-s"}},
     };
     for (const Case& c : cases) {
-        const tcommandline got = parsecommandline(c.args);
+        const CommandLine got = parsecommandline(c.args);
         const std::string which = testing::PrintToString(c.args);
         EXPECT_EQ(got.what, c.what) << which;
         EXPECT_EQ(got.setup, c.setup) << which;
@@ -195,3 +197,5 @@ TEST(CommandLine, TheProgramAnswersWithoutStartingTheDisk)
         EXPECT_FALSE(std::filesystem::exists(folder.file("config"))) << which;
     }
 }
+
+} // namespace mirvo

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <set>
 
-#include "mirvo2gfx/closing.h"
-#include "mirvodata/mirvodata.h"
+#include "frames/closing.h"
+#include "archives/archive.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -45,7 +47,7 @@ std::vector<ListLine> parselist(const std::vector<uint8_t>& bytes)
     return lines;
 }
 
-std::vector<ListLine> listdocument(tmirvodata& doc, const char* name)
+std::vector<ListLine> listdocument(Archive& doc, const char* name)
 {
     const auto bytes = doc.find(name);
     EXPECT_TRUE(bytes) << name << " is missing from doc.dat";
@@ -58,16 +60,16 @@ std::string lowercase(std::string s)
     return s;
 }
 
-bool holds(const std::vector<tmirvodatafile>& directory, const std::string& name)
+bool holds(const std::vector<ArchiveRecord>& directory, const std::string& name)
 {
     return findrecord(directory, name) != nullptr;
 }
 
 class ContentNames : public testing::Test {
 protected:
-    tmirvodata gfx{builddir + "/gfx.dat"};
-    tmirvodata doc{builddir + "/doc.dat"};
-    tmirvoindexdata mus{builddir + "/mus.dat"};
+    Archive gfx{builddir + "/gfx.dat"};
+    Archive doc{builddir + "/doc.dat"};
+    IndexArchive mus{builddir + "/mus.dat"};
 };
 
 TEST_F(ContentNames, EveryNameTheProgramAsksForIsInItsArchive)
@@ -152,3 +154,5 @@ TEST(ClosingTexts, HaveTheLengthsTheScrollerIsLaidOutFor)
 }
 
 } // namespace
+
+} // namespace mirvo

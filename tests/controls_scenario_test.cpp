@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <sstream>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvo2controls/m2button.h"
+#include "mainwindow/skintable.h"
+#include "base/settings.h"
+#include "controls/button.h"
 #include "picture_fixtures.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -30,7 +32,7 @@ struct MainScreenFixture : ScratchDiskFixture {
         data.writearchives(gfx);
     }
 
-    tm2button& bexit() { return *scenario.find<tm2button>("bexit"); }
+    Button& bexit() { return *scenario.find<Button>("bexit"); }
     Color shown(int x, int y) { return scenario.window.screen.pixel(x, y); }
 };
 
@@ -39,12 +41,12 @@ struct MainScreenFixture : ScratchDiskFixture {
 TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
 {
     scenario.start();
-    const tskinbutton places[] = {skintable[0].buttons[0], skintable[0].buttons[1], skintable[0].buttons[2],
-                                  skintable[0].buttons[3], marychabutton};
+    const SkinButton places[] = {skintable[0].buttons[0], skintable[0].buttons[1], skintable[0].buttons[2],
+                                  skintable[0].buttons[3], speakerbutton};
     ASSERT_EQ(scenario.form().controls->count(), 10);
     for (int i = 0; i < 5; ++i) {
-        const tskinbutton& place = places[i];
-        const tm2button* b = scenario.find<tm2button>(place.name);
+        const SkinButton& place = places[i];
+        const Button* b = scenario.find<Button>(place.name);
         ASSERT_NE(b, nullptr) << place.name;
         EXPECT_EQ(scenario.form().controls->indexof(place.name), i);
         // The pictures made here are 40 x 30.
@@ -60,12 +62,12 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
 TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
 {
     scenario.runtomainscreen();
-    const tdirtylist& dirty = scenario.form().frames.dirtylist;
+    const DirtyList& dirty = scenario.form().frames.dirtylist;
     EXPECT_EQ(dirty.dirtycount, 0);
     EXPECT_FALSE(dirty.dirtyoverflow);
     scenario.window.copies.clear();
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
-    const tm2controlcollection& controls = *scenario.form().controls;
+    const ControlContainer& controls = *scenario.form().controls;
     for (int i = 0; i < controls.count(); ++i) {
         const Area copied = exclusive(controls.getcontrol(i)->rect);
         EXPECT_LE(std::count(scenario.window.copies.begin(), scenario.window.copies.end(), copied), 1)
@@ -132,3 +134,5 @@ TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwit
     EXPECT_EQ(shown(305, 205), pointercolor);
     EXPECT_NE(shown(300, 200), (Color{255, 255, 255}));
 }
+
+} // namespace mirvo

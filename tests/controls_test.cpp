@@ -5,42 +5,44 @@
 #include <type_traits>
 #include <vector>
 
-#include "mirvodata/archives.h"
-#include "mirvo2controls/m2alphacontrol.h"
-#include "mirvo2controls/m2button.h"
-#include "mirvo2controls/m2control.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "archives/archives.h"
+#include "controls/alphacontrol.h"
+#include "controls/button.h"
+#include "controls/control.h"
+#include "frames/framebuffers.h"
+
+namespace mirvo {
 
 namespace {
 
 // A control that writes what reaches it into a shared log.
-struct Probe : tm2control {
-    Probe(std::string name, Rect rect, std::vector<std::string>& log) : tm2control(std::move(name), rect), log(log) {}
+struct Probe : Control {
+    Probe(std::string name, Rect rect, std::vector<std::string>& log) : Control(std::move(name), rect), log(log) {}
     void update(float) override { log.push_back(name + ".update"); }
     bool mousedown(int32_t x, int32_t y, uint8_t button) override
     {
         log.push_back(name + ".down");
-        return tm2control::mousedown(x, y, button);
+        return Control::mousedown(x, y, button);
     }
     void mouseup(int32_t x, int32_t y, uint8_t button) override
     {
         log.push_back(name + ".up");
-        tm2control::mouseup(x, y, button);
+        Control::mouseup(x, y, button);
     }
     void mousemove(int32_t x, int32_t y) override
     {
         log.push_back(name + ".move");
-        tm2control::mousemove(x, y);
+        Control::mousemove(x, y);
     }
-    void paint(tframe& frame) override
+    void paint(Frame& frame) override
     {
         log.push_back(name + ".paint");
-        tm2control::paint(frame);
+        Control::paint(frame);
     }
     std::vector<std::string>& log;
 };
 
-void logpress(void* owner, tm2control* sender)
+void logpress(void* owner, Control* sender)
 {
     static_cast<std::vector<std::string>*>(owner)->push_back(sender->name + ".onpress");
 }
@@ -50,12 +52,12 @@ void logpress(void* owner, tm2control* sender)
 struct ControlFrameFixture : ::testing::Test {
     std::vector<Area> dirty() const { return {dirtylist.dirtyrects, dirtylist.dirtyrects + dirtylist.dirtycount}; }
 
-    tarchives noarchives; // none open
-    tframebuffers frames;
+    Archives noarchives; // none open
+    FrameBuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
     Bitmap& skinbuffer = frames.skinbuffer;
-    tdirtylist& dirtylist = frames.dirtylist;
-    tframe frame = frames.frame();
+    DirtyList& dirtylist = frames.dirtylist;
+    Frame frame = frames.frame();
 };
 
 struct ContainerTest : ControlFrameFixture {
@@ -66,7 +68,7 @@ struct ContainerTest : ControlFrameFixture {
         p->pressowner = &log;
         return p;
     }
-    tm2controlcollection main{"main", {0, 0, 639, 479}};
+    ControlContainer main{"main", {0, 0, 639, 479}};
     std::vector<std::string> log;
 };
 
@@ -139,7 +141,7 @@ TEST_F(ContainerTest, ARightPressReachesNobodyButTheReleaseReachesEveryVisibleCh
 TEST_F(ContainerTest, AReleaseAnywhereAfterAPressIsAClick)
 {
     Probe* a = probe("a", {0, 0, 50, 50});
-    a->onclick = [](void* owner, tm2control* sender) {
+    a->onclick = [](void* owner, Control* sender) {
         static_cast<Log*>(owner)->push_back(sender->name + ".onclick");
     };
     a->owner = &log;
@@ -194,23 +196,23 @@ TEST_F(ContainerTest, ThePressLoopGoesOnAgainstTheChangedList)
 {
     struct Case {
         const char* what;
-        void (*onpress)(void*, tm2control*);
+        void (*onpress)(void*, Control*);
         Log expected;
     } cases[] = {
         {"a child appended meanwhile is still visited",
-         [](void* owner, tm2control*) {
+         [](void* owner, Control*) {
              auto* t = static_cast<ContainerTest*>(owner);
              t->probe("late", {0, 0, 5, 5});
          },
          {"a.down", "b.down", "c.down", "late.down", "late.onpress"}},
         {"a later child removed is not visited",
-         [](void* owner, tm2control*) { static_cast<ContainerTest*>(owner)->main.remove(2); },
+         [](void* owner, Control*) { static_cast<ContainerTest*>(owner)->main.remove(2); },
          {"a.down", "b.down"}},
         {"removing at the current index passes over the child that moves in",
-         [](void* owner, tm2control*) { static_cast<ContainerTest*>(owner)->main.remove(1); },
+         [](void* owner, Control*) { static_cast<ContainerTest*>(owner)->main.remove(1); },
          {"a.down", "b.down"}},
         {"removing below the current index passes over the next child",
-         [](void* owner, tm2control*) { static_cast<ContainerTest*>(owner)->main.remove(0); },
+         [](void* owner, Control*) { static_cast<ContainerTest*>(owner)->main.remove(0); },
          {"a.down", "b.down"}},
     };
     for (const Case& c : cases) {
@@ -230,7 +232,7 @@ TEST_F(ContainerTest, ClickHandlersMayRemoveChildrenDuringTheReleaseLoop)
 {
     Probe* a = probe("a", {0, 0, 10, 10});
     probe("b", {0, 0, 10, 10});
-    a->onclick = [](void* owner, tm2control*) { static_cast<ContainerTest*>(owner)->main.remove(1); };
+    a->onclick = [](void* owner, Control*) { static_cast<ContainerTest*>(owner)->main.remove(1); };
     a->owner = this;
     main.mousedown(5, 5, mbleft);
     log.clear();
@@ -244,7 +246,7 @@ TEST_F(ContainerTest, LookupsReportAbsenceAndTheTypedOneChecksTheClass)
     probe("x", {0, 0, 1, 1});
     probe("dup", {0, 0, 1, 1});
     probe("dup", {5, 5, 6, 6});
-    main.add(std::make_unique<tm2alphacontrol>("glow", Rect{0, 0, 1, 1}));
+    main.add(std::make_unique<AlphaControl>("glow", Rect{0, 0, 1, 1}));
     EXPECT_EQ(main.indexof("dup"), 1);
     EXPECT_EQ(main.indexof("Dup"), -1);
     EXPECT_EQ(main.indexof("none"), -1);
@@ -252,9 +254,9 @@ TEST_F(ContainerTest, LookupsReportAbsenceAndTheTypedOneChecksTheClass)
     EXPECT_THROW(main.getcontrol(4), std::out_of_range);
     EXPECT_THROW(main.getcontrol(-1), std::out_of_range);
 
-    EXPECT_NE(main.find<tm2alphacontrol>("glow"), nullptr);
-    EXPECT_NE(main.find<tm2control>("glow"), nullptr);
-    EXPECT_EQ(main.find<tm2button>("glow"), nullptr); // another class
+    EXPECT_NE(main.find<AlphaControl>("glow"), nullptr);
+    EXPECT_NE(main.find<Control>("glow"), nullptr);
+    EXPECT_EQ(main.find<Button>("glow"), nullptr); // another class
     EXPECT_EQ(main.find<Probe>("glow"), nullptr);
     EXPECT_EQ(main.find<Probe>("none"), nullptr);
 
@@ -271,7 +273,7 @@ TEST_F(ControlFrameFixture, EraseControlRestoresTheSkinOneRowTallerAndMarksIt)
 {
     for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(0));
-    erasecontrol(frame, tm2control("bmonitor", {494, 283, 604, 376}));
+    erasecontrol(frame, Control("bmonitor", {494, 283, 604, 376}));
     for (int y = 280; y < 381; ++y) {
         for (int x = 490; x < 610; ++x) {
             const bool inside = x >= 494 && x <= 604 && y >= 283 && y <= 377;
@@ -288,7 +290,7 @@ TEST_F(ControlFrameFixture, EraseControlStaysInsideTheFrame)
     for (size_t i = 0; i < skinbuffer.pixels.size(); ++i) skinbuffer.pixels[i] = uint8_t(i * 7 + 1);
     for (Rect r : {Rect{600, 450, 900, 700}, Rect{-50, -20, 10, 5}, Rect{700, 500, 800, 600}}) {
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(0));
-        erasecontrol(frame, tm2control("big", r));
+        erasecontrol(frame, Control("big", r));
         for (int y = 0; y < frameheight; ++y)
             for (int x = 0; x < framewidth; ++x) {
                 const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom + 1;
@@ -301,7 +303,7 @@ TEST_F(ControlFrameFixture, EraseControlStaysInsideTheFrame)
 
 TEST(AlphaControl, TheFirstUpdateStartsTheClockAndTheSecondDims)
 {
-    tm2alphacontrol c("c", {0, 0, 9, 9});
+    AlphaControl c("c", {0, 0, 9, 9});
     c.redraw = false;
     c.update(1.0f);
     EXPECT_EQ(c.alpha, 128);
@@ -335,7 +337,7 @@ TEST(AlphaControl, StepsByTheElapsedTimeAndStopsAtTheLimits)
         {255, false, false, 1.5f, 96, true},
     };
     for (const Case& c : cases) {
-        tm2alphacontrol a("a", {0, 0, 9, 9});
+        AlphaControl a("a", {0, 0, 9, 9});
         a.alpha = c.alpha;
         a.hover = c.hover;
         a.pressed = c.pressed;
@@ -349,7 +351,7 @@ TEST(AlphaControl, StepsByTheElapsedTimeAndStopsAtTheLimits)
 
 TEST(AlphaControl, HoveringReachesExactlyFullThenLeavingSinksToExactlyTheFloor)
 {
-    tm2alphacontrol a("a", {0, 0, 9, 9});
+    AlphaControl a("a", {0, 0, 9, 9});
     float t = 10.0f;
     a.update(t);
     a.hover = true;
@@ -381,7 +383,7 @@ Bitmap solid(int w, int h, uint8_t value)
 
 struct ButtonTest : ControlFrameFixture {
     // A button at (100, 50) with no pictures from the archive.
-    tm2button button{"b", {100, 50}, "down.jpg", "up.jpg", noarchives};
+    Button button{"b", {100, 50}, "down.jpg", "up.jpg", noarchives};
 };
 
 } // namespace
@@ -428,7 +430,7 @@ TEST_F(ButtonTest, BlendsFromTheSkinByTheLevel)
 TEST_F(ButtonTest, APressShowsTheDownPictureUntilTheReleaseWhereverItLands)
 {
     int clicks = 0;
-    button.onclick = [](void* owner, tm2control*) { ++*static_cast<int*>(owner); };
+    button.onclick = [](void* owner, Control*) { ++*static_cast<int*>(owner); };
     button.owner = &clicks;
     button.setpictures(solid(10, 10, 20), solid(10, 10, 220));
     button.alpha = 255;
@@ -486,3 +488,5 @@ TEST_F(ButtonTest, PicturesOfOtherSizesOrMissingOnesAreDrawnOnlyWhereTheyHavePix
         }
     }
 }
+
+} // namespace mirvo

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvo2share/mirvo2share.h"
+#include "controls/listview.h"
+#include "controls/textview.h"
+#include "base/settings.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -36,8 +38,8 @@ struct Disk {
     }
     // A press and release; "alt+enter" is let go as "enter".
     void key(const std::string& name) { run("keydown " + name + "\nkeyup " + name.substr(name.rfind('+') + 1) + "\n"); }
-    TForm1& form() { return scenario.form(); }
-    std::string playing() { return form().music.musicstate(); }
+    MainWindow& form() { return scenario.form(); }
+    std::string playing() { return form().music.state(); }
     template <class T> T* find(const char* name) { return scenario.find<T>(name); }
     std::vector<int16_t> sound(int frames) { return rendered(scenario.sound, frames); }
 
@@ -62,12 +64,12 @@ TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
         ASSERT_FALSE(silent(first)) << "the start-up module plays nothing";
 
         disk.key(pausekey);
-        EXPECT_TRUE(disk.form().music.musicpaused());
+        EXPECT_TRUE(disk.form().music.ispaused());
         disk.run("wait 500\n");
         EXPECT_TRUE(silent(disk.sound(block)));
         EXPECT_TRUE(silent(disk.sound(block)));
         disk.key(pausekey);
-        EXPECT_FALSE(disk.form().music.musicpaused());
+        EXPECT_FALSE(disk.form().music.ispaused());
         EXPECT_EQ(disk.sound(3 * block), twin.sound(3 * block)) << "the music did not go on where it was";
         EXPECT_EQ(disk.playing(), "e.xm");
     }
@@ -78,12 +80,12 @@ TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
 TEST_F(KeysFixture, APauseEndsWithAnotherModuleAndHoldsTheSpeakerSound)
 {
     key("space");
-    form().marychaonclick();
+    form().speakeronclick();
     EXPECT_TRUE(silent(sound(4410)));
     key("space");
     key("space");
     key("nexttrack");
-    EXPECT_FALSE(form().music.musicpaused());
+    EXPECT_FALSE(form().music.ispaused());
     EXPECT_EQ(playing(), "kosmos.xm");
     sound(4410);
     EXPECT_FALSE(silent(sound(4410)));
@@ -116,7 +118,7 @@ TEST_F(KeysFixture, MediaKeysStepRoundTheMusicListWithoutItsStopEntry)
 TEST_F(KeysFixture, AnOpenMusicListFollowsTheMediaKeys)
 {
     run("click bmusic\nwait 600\n");
-    const auto* list = find<tm2listview>("bmusiclist");
+    const auto* list = find<ListView>("bmusiclist");
     ASSERT_NE(list, nullptr);
     for (const char* k : {"nexttrack", "stop", "prevtrack", "nexttrack"}) {
         key(k);
@@ -146,7 +148,7 @@ TEST_F(KeysFixture, F11AndAltEnterSwitchFullScreenAsThePanelDoes)
     }
 
     run("click bsetup\nwait 600\n");
-    const auto* panel = find<tm2booleanlistview>("bsetupview");
+    const auto* panel = find<SwitchListView>("bsetupview");
     ASSERT_NE(panel, nullptr);
     key("f11");
     EXPECT_TRUE(scenario.display.fullscreen);
@@ -165,7 +167,7 @@ TEST_F(KeysFixture, F11AndAltEnterSwitchFullScreenAsThePanelDoes)
 
 TEST_F(KeysFixture, HomeAndEndTakeTheTextToItsEnds)
 {
-    auto& view = *find<tm2textview>("btextview");
+    auto& view = *find<TextView>("btextview");
     ASSERT_GT(view.totalheight(), view.viewheight()) << "the start document fits its view";
     key("end");
     EXPECT_EQ(view.scrolly, view.viewheight() - view.totalheight());
@@ -204,7 +206,7 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
         SCOPED_TRACE(p.script);
         Disk disk(p.script);
         ASSERT_EQ(disk.form().phase, p.phase);
-        auto& view = *disk.find<tm2textview>("btextview");
+        auto& view = *disk.find<TextView>("btextview");
         view.scrollby(-100);
         const int32_t scrolled = view.scrolly;
         ASSERT_LT(scrolled, 0);
@@ -215,7 +217,7 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
             EXPECT_FALSE(disk.scenario.display.fullscreen) << k;
             EXPECT_FALSE(disk.form().settings.fullscreen) << k;
             EXPECT_EQ(disk.playing(), "e.xm") << k;
-            EXPECT_FALSE(disk.form().music.musicpaused()) << k;
+            EXPECT_FALSE(disk.form().music.ispaused()) << k;
             EXPECT_EQ(view.scrolly, scrolled) << k;
         }
     }
@@ -229,10 +231,12 @@ TEST_F(KeysFixture, SpaceHoldsTheClosingModuleAndFullScreenStays)
     run("keydown escape\nkeyup escape\nwait 60\nexpect phase 4\n");
     EXPECT_EQ(playing(), "dupa2.xm");
     key("space");
-    EXPECT_TRUE(form().music.musicpaused());
+    EXPECT_TRUE(form().music.ispaused());
     EXPECT_TRUE(silent(sound(4410)));
     key("f11");
     key("alt+enter");
     EXPECT_FALSE(scenario.display.fullscreen);
     EXPECT_FALSE(form().settings.fullscreen);
 }
+
+} // namespace mirvo

@@ -9,6 +9,8 @@
 #include "scenario.h"
 #include "test_data.h"
 
+namespace mirvo {
+
 struct DiskFixture : ::testing::Test {
     // Applies the settings, starts the program and runs the cover and the
     // transition: the next tick is the first of the main screen.
@@ -30,3 +32,5 @@ struct DiskFixture : ::testing::Test {
     Scenario scenario{MIRVO_BUILD_DIR, out.path.string()};
     std::ostringstream errors;
 };
+
+} // namespace mirvo

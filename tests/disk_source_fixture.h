@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "module_fixtures.h"
 #include "platform/png.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 struct DiskSource {
     DiskSource()
@@ -80,7 +82,7 @@ struct DiskSource {
 
     std::optional<std::vector<uint8_t>> entry(const std::string& archive, const std::string& name) const
     {
-        tmirvodata data(out() + "/" + archive);
+        Archive data(out() + "/" + archive);
         return data.find(name);
     }
     std::string textentry(const std::string& archive, const std::string& name) const
@@ -96,3 +98,5 @@ struct DiskSource {
 
     TempFolder folder;
 };
+
+} // namespace mirvo

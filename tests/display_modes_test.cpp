@@ -3,21 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "headless.h"
-#include "mirvo2/mirvo2gui.h"
-#include "mirvo2share/mirvo2share.h"
+#include "mainwindow/mainwindow.h"
+#include "base/settings.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 namespace {
 
 struct FakeDisplay : Display {
-    tdisplaymode desktopmode() override { return desktop; }
-    bool enummode(int32_t i, tdisplaymode& mode) override
+    DisplayMode desktopmode() override { return desktop; }
+    bool enummode(int32_t i, DisplayMode& mode) override
     {
         if (i < 0 || i >= int32_t(modes.size())) return false;
         mode = modes[size_t(i)];
         return true;
     }
-    int32_t changemode(const tdisplaymode& mode) override
+    int32_t changemode(const DisplayMode& mode) override
     {
         changes.push_back(mode);
         full = full || result == displaychanged;
@@ -33,10 +35,10 @@ struct FakeDisplay : Display {
     void setwindowscale(int32_t n) override { scale = n; }
     void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
 
-    tdisplaymode desktop{32, 1280, 1024};
-    std::vector<tdisplaymode> modes;
+    DisplayMode desktop{32, 1280, 1024};
+    std::vector<DisplayMode> modes;
     int32_t result = displaychanged;
-    std::vector<tdisplaymode> changes;
+    std::vector<DisplayMode> changes;
     int leaves = 0;
     bool full = false;
     int32_t scale = 1;
@@ -53,20 +55,20 @@ struct DisplayFixture : ::testing::Test {
         services.display = &display;
         services.messagebox = &window;
     }
-    TForm1& form()
+    MainWindow& form()
     {
-        if (!mainform) {
-            mainform = std::make_unique<TForm1>(services);
-            mainform->findmodes();
+        if (!mainwindow) {
+            mainwindow = std::make_unique<MainWindow>(services);
+            mainwindow->findmodes();
         }
-        return *mainform;
+        return *mainwindow;
     }
 
     HeadlessWindow window;
     MixerDevice sound;
     FakeDisplay display;
-    tservices services;
-    std::unique_ptr<TForm1> mainform;
+    Services services;
+    std::unique_ptr<MainWindow> mainwindow;
 };
 
 } // namespace
@@ -82,10 +84,10 @@ TEST_F(DisplayFixture, TwentyFourBitsArePreferredThenThirtyTwoThenSixteen)
     for (const Case& c : cases) {
         display.modes = {{32, 800, 600}};
         for (int32_t d : c.depths) display.modes.push_back({d, 640, 480});
-        mainform.reset();
+        mainwindow.reset();
         EXPECT_EQ(form().fullmodeavailable, c.chosen != 0);
         if (c.chosen) {
-            EXPECT_EQ(form().fullmode, (tdisplaymode{c.chosen, 640, 480}));
+            EXPECT_EQ(form().fullmode, (DisplayMode{c.chosen, 640, 480}));
         }
     }
 }
@@ -94,7 +96,7 @@ TEST_F(DisplayFixture, EnteringFullScreenChangesTheModeAndPlacesTheWindowOnTop)
 {
     display.modes = {{24, 640, 480}};
     form().fullscreen(true);
-    EXPECT_EQ(display.changes, (std::vector<tdisplaymode>{{24, 640, 480}}));
+    EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{24, 640, 480}}));
     EXPECT_EQ(display.stayontop, (std::vector<bool>{true}));
     EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}}));
     EXPECT_TRUE(window.messages.empty());
@@ -177,7 +179,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
 {
     struct Case {
         const char* what;
-        tdisplaymode desktop; // when full screen is left
+        DisplayMode desktop; // when full screen is left
         Area area;
         Rect place; // left, top, width, height
     } cases[] = {
@@ -190,7 +192,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
         display.desktop = {32, 1280, 1024};
         display.area = {};
         display.modes = {{24, 640, 480}};
-        mainform.reset();
+        mainwindow.reset();
         form().settings.fullscreen = true;
         form().fullscreen(true);
         ASSERT_TRUE(display.full) << c.what;
@@ -209,7 +211,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
 TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
 {
     struct OrderedDisplay : FakeDisplay {
-        int32_t changemode(const tdisplaymode& mode) override
+        int32_t changemode(const DisplayMode& mode) override
         {
             ontopwhenchanged = !stayontop.empty() && stayontop.back();
             return FakeDisplay::changemode(mode);
@@ -223,7 +225,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     EXPECT_TRUE(ordered.ontopwhenchanged);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true}));
 
-    mainform.reset();
+    mainwindow.reset();
     ordered.full = false;
     ordered.stayontop.clear();
     ordered.result = displayfailed;
@@ -254,7 +256,7 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
     struct Case {
         std::optional<int32_t> commandline;
         int32_t setting;
-        tdisplaymode desktop;
+        DisplayMode desktop;
         int32_t scale;
     } cases[] = {
         {{}, 0, {32, 1280, 1024}, 1}, {{}, 0, {32, 3840, 2160}, 2}, {{}, 3, {32, 3840, 2160}, 3},
@@ -266,7 +268,7 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
         display.modes = {{24, 640, 480}};
         display.scale = 1;
         display.places.clear();
-        mainform.reset();
+        mainwindow.reset();
         form().settings.windowscale = c.setting;
         form().scalewindow();
         EXPECT_EQ(form().windowscale, c.scale) << c.desktop.width;
@@ -283,3 +285,5 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
         EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}, {(w - 640 * n) / 2, (h - 480 * n) / 2, 640, 480}}));
     }
 }
+
+} // namespace mirvo

@@ -9,15 +9,17 @@
 #include <cstring>
 #include <sstream>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2button.h"
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2share/mirvo2share.h"
+#include "mainwindow/skintable.h"
+#include "controls/button.h"
+#include "controls/listview.h"
+#include "base/settings.h"
 #include "picture_fixtures.h"
 #include "platform/sdldisplay.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -212,13 +214,13 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
     SDL_Window* w = window.sdlwindow();
     {
         SdlDisplay display(window, false);
-        std::vector<tdisplaymode> modes;
-        tdisplaymode mode;
+        std::vector<DisplayMode> modes;
+        DisplayMode mode;
         for (int32_t i = 0; display.enummode(i, mode); ++i) modes.push_back(mode);
-        EXPECT_EQ(modes, (std::vector<tdisplaymode>{{24, 640, 480}, {32, 640, 480}}));
+        EXPECT_EQ(modes, (std::vector<DisplayMode>{{24, 640, 480}, {32, 640, 480}}));
         SDL_DisplayMode desktop{};
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-        EXPECT_EQ(display.desktopmode(), (tdisplaymode{int32_t(SDL_BITSPERPIXEL(desktop.format)), desktop.w, desktop.h}));
+        EXPECT_EQ(display.desktopmode(), (DisplayMode{int32_t(SDL_BITSPERPIXEL(desktop.format)), desktop.w, desktop.h}));
 
         EXPECT_EQ(display.changemode({16, 800, 600}), displaybadmode);
         EXPECT_FALSE(window.scaled());
@@ -252,12 +254,12 @@ TEST_F(DummyVideo, ModeSwitchOffersTheDisplaysOwnModes)
     SdlDisplay display(window, true);
     const int count = SDL_GetNumDisplayModes(0);
     ASSERT_GT(count, 0);
-    tdisplaymode mode;
+    DisplayMode mode;
     for (int32_t i = 0; i < count; ++i) {
         SDL_DisplayMode m{};
         ASSERT_EQ(SDL_GetDisplayMode(0, i, &m), 0);
         ASSERT_TRUE(display.enummode(i, mode));
-        EXPECT_EQ(mode, (tdisplaymode{int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}));
+        EXPECT_EQ(mode, (DisplayMode{int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}));
     }
     EXPECT_FALSE(display.enummode(count, mode));
     EXPECT_EQ(display.changemode({24, 641, 480}), displaybadmode);
@@ -277,7 +279,7 @@ TEST_F(DummyVideo, PointerPositionsAreTakenBackToTheFrame)
     window.setscaled(true);
     SDL_SetWindowSize(window.sdlwindow(), 1920, 1080);
     const FrameFit fit = fitframe(1920, 1080);
-    tm2button& exit = *scenario.find<tm2button>("bexit");
+    Button& exit = *scenario.find<Button>("bexit");
     const Point on{exit.rect.left + 3, exit.rect.top + 3};
     const Area screen = toscreen(fit, {on.x, on.y, on.x + 1, on.y + 1});
 
@@ -325,7 +327,7 @@ struct RunnerFullScreen : ::testing::Test {
     // Toggles a line of the open setup panel: 0 full screen, 1 always on top.
     void toggle(int line)
     {
-        auto* list = scenario.find<tm2booleanlistview>("bsetupview");
+        auto* list = scenario.find<SwitchListView>("bsetupview");
         ASSERT_NE(list, nullptr);
         const int x = list->rect.left + 20, y = list->rect.top + line * list->lineheight() + list->lineheight() / 2;
         run("press " + std::to_string(x) + " " + std::to_string(y) + "\nrelease " + std::to_string(x) + " " +
@@ -389,7 +391,7 @@ TEST_F(RunnerFullScreen, LeavesFullScreenAfterTheDesktopChangedItsMode)
 TEST_F(RunnerFullScreen, ThePointerIsFoundAgainAfterEachSwitch)
 {
     untilsetuppanel("set Full Screen 0\n");
-    auto* list = scenario.find<tm2booleanlistview>("bsetupview");
+    auto* list = scenario.find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{list->rect.left + 20, list->rect.top + list->lineheight() / 2};
     auto at = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
@@ -415,15 +417,15 @@ TEST_F(RunnerFullScreen, TheSystemPointerShowsOverTheBorder)
 {
     run("set Full Screen 1\nset Fade 0\nwait 5100\nexpect phase 2\nmove 300 200\nwait 40\n");
     EXPECT_FALSE(scenario.window.systemcursor);
-    for (const char* lupa : {"0", "1"}) {
-        run(std::string("set Lupa ") + lupa + "\nmove -6 -4\nwait 1100\n");
-        EXPECT_TRUE(scenario.window.systemcursor) << "Lupa " << lupa;
+    for (const char* magnifier : {"0", "1"}) {
+        run(std::string("set Lupa ") + magnifier + "\nmove -6 -4\nwait 1100\n");
+        EXPECT_TRUE(scenario.window.systemcursor) << "Lupa " << magnifier;
         const Bitmap& frame = scenario.form().frames.backbuffer;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x)
-                ASSERT_EQ(scenario.window.screen.pixel(x, y), frame.pixel(x, y)) << x << ',' << y << " Lupa " << lupa;
+                ASSERT_EQ(scenario.window.screen.pixel(x, y), frame.pixel(x, y)) << x << ',' << y << " Lupa " << magnifier;
         run("move 300 200\nwait 40\n");
-        EXPECT_FALSE(scenario.window.systemcursor) << "Lupa " << lupa;
+        EXPECT_FALSE(scenario.window.systemcursor) << "Lupa " << magnifier;
     }
 }
 
@@ -461,7 +463,7 @@ TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
     EXPECT_EQ((Point{scenario.form().pointer.mousex, scenario.form().pointer.mousey}), (Point{150, 100}));
     // A drag on the background: the grab point stays under the pointer.
     run("press 20 20\nmove 60 30\nrelease 60 30\nexpect window 40 57\n");
-    auto* list = scenario.form().controls->find<tm2booleanlistview>("bsetupview");
+    auto* list = scenario.form().controls->find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{2 * (list->rect.left + 20), 2 * (list->rect.top + list->lineheight() / 2)};
     run(clickat(line) + "expect fullscreen 1\nexpect window 0 0\n");
@@ -469,3 +471,5 @@ TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
     run(clickat({line.x / 2, line.y / 2}) + "expect fullscreen 0\nexpect window 0 32\n");
     EXPECT_EQ(scenario.window.clientheight, 480);
 }
+
+} // namespace mirvo

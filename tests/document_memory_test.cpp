@@ -14,6 +14,8 @@
 
 #include "test_data.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr long peaklimitkb = 100 * 1024;
@@ -83,3 +85,5 @@ TEST(DocumentMemory, EightMegabytesOfLineFeedsStayUnder100MB)
         EXPECT_LT(peakkb, peaklimitkb) << c.what << ": peak " << peakkb / 1024 << " MB";
     }
 }
+
+} // namespace mirvo

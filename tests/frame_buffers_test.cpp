@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "headless.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "frames/framebuffers.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -15,10 +17,10 @@ struct FrameFixture : ::testing::Test {
     void adddirtyrect(Area r) { frame.adddirtyrect(r); }
     void flushdirtyrects(WindowSurface& canvas) { frames.flushdirtyrects(canvas); }
     HeadlessWindow window;
-    tframebuffers frames;
+    FrameBuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
     Bitmap& skinbuffer = frames.skinbuffer;
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     int32_t& dirtycount = frames.dirtylist.dirtycount;
     bool& dirtyoverflow = frames.dirtylist.dirtyoverflow;
 };
@@ -78,3 +80,5 @@ TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
     EXPECT_EQ(dirtycount, 0);
     EXPECT_FALSE(dirtyoverflow);
 }
+
+} // namespace mirvo

@@ -8,9 +8,11 @@
 #include <map>
 #include <sstream>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvodata/mirvodata.h"
+#include "mainwindow/skintable.h"
+#include "frames/framebuffers.h"
+#include "archives/archive.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -26,7 +28,7 @@ bool overlap(const Rect& a, const Rect& b) { return a.left <= b.right && b.left 
 
 class GfxAssets : public testing::Test {
 protected:
-    tmirvodata gfx{builddir + "/gfx.dat"};
+    Archive gfx{builddir + "/gfx.dat"};
 
     std::optional<Bitmap> jpeg(const std::string& name)
     {
@@ -83,23 +85,23 @@ TEST_F(GfxAssets, TextStaysReadableOverEachSkin)
 TEST_F(GfxAssets, ButtonsFitTheirPlaces)
 {
     std::vector<Area> layers;
-    for (const tskinlayer& layer : skinlayers) {
+    for (const SkinLayer& layer : skinlayers) {
         const auto pic = bmp(layer.picture);
         ASSERT_TRUE(pic) << layer.picture;
         const Point at = layer.topleft;
         layers.push_back({layer.picture, {at.x, at.y, at.x + pic->width - 1, at.y + pic->height - 1}});
     }
     for (int n = 0; n < 2; ++n) {
-        const tskinvalues& skin = skintable[n];
+        const SkinValues& skin = skintable[n];
         Rect textview = skin.textview;
         // On the second skin the text view's last column meets the help
         // button by design; its body keeps clear of that column.
         if (n == 1) --textview.right;
         std::vector<Area> placed = {{"monitor", skin.monitor}, {"text view", textview}, {"round list", skin.listview}};
         if (skin.layersvisible) placed.insert(placed.end(), layers.begin(), layers.end());
-        std::vector<tskinbutton> buttons(std::begin(skin.buttons), std::end(skin.buttons));
-        if (skin.marychavisible) buttons.push_back(marychabutton);
-        for (const tskinbutton& b : buttons) {
+        std::vector<SkinButton> buttons(std::begin(skin.buttons), std::end(skin.buttons));
+        if (skin.speakervisible) buttons.push_back(speakerbutton);
+        for (const SkinButton& b : buttons) {
             const std::string up = b.up, down = b.down;
             const Point at = b.topleft;
             const auto uppic = jpeg(up), downpic = jpeg(down);
@@ -218,3 +220,5 @@ TEST_F(GfxAssets, EndCoverIsThreeClosedShapes)
 }
 
 } // namespace
+
+} // namespace mirvo

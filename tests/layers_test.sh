@@ -6,11 +6,11 @@ src="$1/src"
 # A unit's rank: higher units may include lower ones, never the reverse, and
 # units of one rank do not include each other.
 declare -A rank=(
-  [mirvo2share]=0
-  [mirvodata]=1 [vector]=1 [mirvo2setup]=1
-  [mirvo2gfx]=2 [mirvo2music]=2
-  [mirvo2controls]=3
-  [mirvo2]=4
+  [base]=0
+  [archives]=1 [vector]=1 [setup]=1
+  [frames]=2 [music]=2
+  [controls]=3
+  [mainwindow]=4
   [platform]=5
 )
 bad=0

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "disk_fixture.h"
-#include "mirvo2gfx/closing.h"
+#include "frames/closing.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -58,3 +60,5 @@ TEST_F(LeavingFixture, AReleaseFadesOutAndTheProgramEndsAfterTwoSeconds)
     EXPECT_LT(scenario.form().closinglevel, 255);
     run("wait 1100\nexpect ended\n");
 }
+
+} // namespace mirvo

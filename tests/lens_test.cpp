@@ -2,8 +2,10 @@
 
 #include <vector>
 
-#include "mirvo2gfx/lens.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "frames/lens.h"
+#include "frames/framebuffers.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -21,7 +23,7 @@ struct LensTest : ::testing::Test {
             }
         before = backbuffer;
         lenstick = now;
-        pointer.lupa = true;
+        pointer.magnifier = true;
         // An 8 x 6 pointer: white with a fuchsia (left out) first column.
         cursorimage = Bitmap(8, 6);
         for (int y = 0; y < 6; ++y)
@@ -51,11 +53,11 @@ struct LensTest : ::testing::Test {
                (x >= cx - 1 && x <= cx && y >= cy - 14 && y <= cy + 14);
     }
 
-    tframebuffers frames;
-    tpointer pointer;
+    FrameBuffers frames;
+    DrawnPointer pointer;
     Bitmap& backbuffer = frames.backbuffer;
-    tdirtylist& dirtylist = frames.dirtylist;
-    tframe frame = frames.frame();
+    DirtyList& dirtylist = frames.dirtylist;
+    Frame frame = frames.frame();
     int32_t& mousex = pointer.mousex;
     int32_t& mousey = pointer.mousey;
     int32_t& lenslevel = pointer.lenslevel;
@@ -72,7 +74,7 @@ struct LensTest : ::testing::Test {
 TEST_F(LensTest, TheLevelMovesByElapsedTicksOverFourAndOnlyAfterTenMilliseconds)
 {
     struct Case {
-        bool lupa;
+        bool magnifier;
         int32_t level;
         uint32_t ms;
         int32_t expected;
@@ -84,7 +86,7 @@ TEST_F(LensTest, TheLevelMovesByElapsedTicksOverFourAndOnlyAfterTenMilliseconds)
         {false, 255, 4000000000u, 0, true},
     };
     for (const Case& c : cases) {
-        pointer.lupa = c.lupa;
+        pointer.magnifier = c.magnifier;
         lenslevel = c.level;
         const uint32_t start = lenstick = now;
         drawafter(c.ms);
@@ -143,7 +145,7 @@ TEST_F(LensTest, MagnifiesTwiceAboutTheMouseAndClipsAtTheFrameEdges)
 
 TEST_F(LensTest, BelowFullStrengthTheLensFadesOverTheFrame)
 {
-    pointer.lupa = false;
+    pointer.magnifier = false;
     lenslevel = 133; // 128 after 20 ms
     mousex = 200, mousey = 200;
     drawafter(20);
@@ -182,17 +184,17 @@ TEST_F(LensTest, TheCrossFadesInGreyAndTurnsOverOnTheSecondSkin)
 TEST_F(LensTest, TheCursorPictureIsDrawnOnlyWhileNoLensIsOnOrFading)
 {
     struct Case {
-        bool lupa;
+        bool magnifier;
         int32_t level;
         bool drawn;
     } cases[] = {{false, 0, true}, {true, 0, false}, {false, 1, false}};
     mousex = 100, mousey = 100;
     for (const Case& c : cases) {
-        pointer.lupa = c.lupa;
+        pointer.magnifier = c.magnifier;
         lenslevel = c.level;
         dirtylist.dirtycount = 0;
         drawcursor();
-        EXPECT_EQ(backbuffer.pixel(103, 102) == (Color{255, 255, 255}), c.drawn) << c.lupa << ' ' << c.level;
+        EXPECT_EQ(backbuffer.pixel(103, 102) == (Color{255, 255, 255}), c.drawn) << c.magnifier << ' ' << c.level;
         EXPECT_EQ(dirtylist.dirtycount, c.drawn ? 1 : 0);
         erasecursor();
         EXPECT_EQ(backbuffer.pixels, before.pixels);
@@ -201,7 +203,7 @@ TEST_F(LensTest, TheCursorPictureIsDrawnOnlyWhileNoLensIsOnOrFading)
 
 TEST_F(LensTest, TheCursorLeavesOutFuchsiaIsClippedAndErasesExactly)
 {
-    pointer.lupa = false;
+    pointer.magnifier = false;
     for (Point m : {Point{100, 100}, Point{636, 477}, Point{-3, -2}, Point{700, 10}}) {
         mousex = m.x, mousey = m.y;
         dirtylist.dirtycount = 0;
@@ -220,3 +222,5 @@ TEST_F(LensTest, TheCursorLeavesOutFuchsiaIsClippedAndErasesExactly)
         EXPECT_EQ(dirty(), (std::vector<Area>{r, r}));
     }
 }
+
+} // namespace mirvo

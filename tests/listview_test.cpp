@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "controls/listview.h"
+#include "frames/framebuffers.h"
 #include "reading_fixtures.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -36,7 +38,7 @@ struct ListTest : ::testing::Test {
     }
     DocArchive doc;
     FakeText text;
-    tm2listview list{"l", {100, 200, 299, 259}, testfont(), "ten.txt", text, doc.archives};
+    ListView list{"l", {100, 200, 299, 259}, testfont(), "ten.txt", text, doc.archives};
 };
 
 } // namespace
@@ -57,7 +59,7 @@ TEST(ListLine, SplitsAtDoubleQuotes)
         {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
-        tm2listitem item;
+        ListItem item;
         EXPECT_EQ(parseitem(item, c.line), c.shown) << c.line;
         EXPECT_EQ(item.info1, c.info1) << c.line;
         EXPECT_EQ(item.info2, c.info2) << c.line;
@@ -95,14 +97,14 @@ TEST_F(ListTest, SelectClampsAndRefusesEntriesWithoutAFile)
         EXPECT_EQ(list.selected, c.expected) << c.from << " -> " << c.index;
         EXPECT_EQ(list.redraw, c.redraw) << c.from << " -> " << c.index;
     }
-    tm2listview l("l", {0, 0, 99, 99}, testfont(), "long.txt", text, doc.archives);
+    ListView l("l", {0, 0, 99, 99}, testfont(), "long.txt", text, doc.archives);
     l.select(1000);
     EXPECT_EQ(l.selected, 29);
     l.select(-5);
     EXPECT_EQ(l.selected, 0);
 
     DocArchive empty({docentry("empty.txt", "")});
-    tm2listview none("l", {0, 0, 99, 99}, testfont(), "empty.txt", text, empty.archives);
+    ListView none("l", {0, 0, 99, 99}, testfont(), "empty.txt", text, empty.archives);
     none.select(3);
     none.select(-1);
     EXPECT_EQ(none.selected, 0);
@@ -137,7 +139,7 @@ TEST_F(ListTest, APressSelectsTheLineUnderThePointerButNotOnTheBar)
 TEST_F(ListTest, FollowGlidesHalfTheRemainingDistanceATickUntilTheSelectionIsInSight)
 {
     // 30 lines of 12 in a view of 60.
-    tm2listview l("l", {0, 0, 99, 59}, testfont(), "long.txt", text, doc.archives);
+    ListView l("l", {0, 0, 99, 59}, testfont(), "long.txt", text, doc.archives);
     auto glide = [&](int ticks) {
         std::vector<int32_t> steps;
         float t = 1.0f;
@@ -173,8 +175,8 @@ TEST_F(ListTest, FollowGlidesHalfTheRemainingDistanceATickUntilTheSelectionIsInS
 
 TEST_F(ListTest, DrawsTheSelectedLineInvertedUnderTheBar)
 {
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     list.select(2);
     list.setscroll({0, -20}); // line 2 at row 204, line 1 from 192, cut at the top
     list.selcolor = {1, 2, 3};
@@ -212,8 +214,8 @@ TEST_F(ListTest, OddDocumentsLoadWithoutHarm)
     DocArchive odd({docentry("noquotes.txt", "plain\nlines only\n"),
                     docentry("fivequotes.txt", "a\"b\"c\"d.txt\"e\"f\n"), docentry("empty.txt", ""),
                     docentry("huge.txt", "Huge\"i\"j\"" + megabyte + "\nNext\"\"\"n.txt\n")});
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     struct Case {
         const char* name;
         Lines lines;
@@ -226,28 +228,28 @@ TEST_F(ListTest, OddDocumentsLoadWithoutHarm)
         {"missing.txt", {"File [missing.txt] doesn't exist in [DOC.DAT]!"}, 0},
     };
     for (const Case& c : cases) {
-        tm2listview l("l", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
+        ListView l("l", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
         EXPECT_EQ(l.lines, c.lines) << c.name;
         EXPECT_EQ(l.items.size(), l.lines.size()) << c.name;
         l.select(1);
         EXPECT_EQ(l.selected, c.selectable) << c.name;
         l.paint(frame);
-        tm2booleanlistview b("b", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
+        SwitchListView b("b", {0, 0, 99, 99}, testfont(), c.name, text, odd.archives);
         EXPECT_EQ(b.states.size(), b.lines.size()) << c.name;
         b.mousedown(5, 5, mbleft);
         b.paint(frame);
     }
-    tm2listview huge("l", {0, 0, 99, 99}, testfont(), "huge.txt", text, odd.archives);
+    ListView huge("l", {0, 0, 99, 99}, testfont(), "huge.txt", text, odd.archives);
     EXPECT_EQ(huge.items[0].filename, megabyte);
 }
 
 TEST_F(ListTest, APressOnASwitchFlipsItsMarkBetweenBlackAndRed)
 {
-    tm2booleanlistview sw("bsetupview", {100, 200, 299, 259}, testfont(), "switches.txt", text, doc.archives);
+    SwitchListView sw("bsetupview", {100, 200, 299, 259}, testfont(), "switches.txt", text, doc.archives);
     EXPECT_EQ(sw.lines, (Lines{"Full screen", "Always on top", "Fade"}));
     ASSERT_EQ(sw.states, (std::vector<uint8_t>{0, 0, 0}));
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     const Color font = testfont().color, red{255, 0, 0}, black{0, 0, 0};
     auto mark = [&](int line) {
         sw.paint(frame);
@@ -277,10 +279,12 @@ TEST_F(ListTest, APressOnASwitchFlipsItsMarkBetweenBlackAndRed)
 
 TEST_F(ListTest, APressOnTheBarOfASwitchListScrollsWithoutFlipping)
 {
-    tm2booleanlistview sw("b", {100, 200, 299, 259}, testfont(), "long.txt", text, doc.archives);
+    SwitchListView sw("b", {100, 200, 299, 259}, testfont(), "long.txt", text, doc.archives);
     ASSERT_TRUE(sw.hasbar);
     EXPECT_TRUE(sw.mousedown(295, 250, mbleft));
     EXPECT_TRUE(sw.dragthumb);
     EXPECT_LT(sw.scrolly, 0);
     for (uint8_t s : sw.states) EXPECT_EQ(s, 0);
 }
+
+} // namespace mirvo

@@ -9,6 +9,8 @@
 
 #include "platform/mainloop.h"
 
+namespace mirvo {
+
 namespace {
 
 struct Arrival {
@@ -96,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"AnEndingEventWaitingAtTheStartRunsNoTick", 0, {{1000, "escape"}, {1000, "key"}}, "escape", 100,
                  {"escape@1000"}}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+} // namespace mirvo

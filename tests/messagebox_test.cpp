@@ -8,8 +8,10 @@
 
 #include "platform/mainloop.h"
 #include "scenario.h"
-#include "mirvo2share/mirvo2share.h"
+#include "base/settings.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -26,7 +28,7 @@ struct FakeMessageBox : MessageBox {
 
 // The main loop on the runner's clock, for a number of ticks.
 struct TickingLoop : FormLoop {
-    TickingLoop(TForm1& form, VirtualClock& clock, int ticks) : FormLoop(form, clock), virtualclock(clock), last(ticks) {}
+    TickingLoop(MainWindow& form, VirtualClock& clock, int ticks) : FormLoop(form, clock), virtualclock(clock), last(ticks) {}
     void dispatchwaiting() override {}
     void waitforevent(uint32_t ms) override { virtualclock.advance(ms); }
     void tick() override
@@ -48,13 +50,13 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     data.writearchives();
     Scenario scenario(data.path.string(), data.path.string());
     scenario.runtomainscreen();
-    TForm1& form = scenario.form();
+    MainWindow& form = scenario.form();
     FakeMessageBox box;
     form.services.messagebox = &box;
 
     // Down held, then full screen asked for where the display has no mode for
     // it: the box opens and the key is let go.
-    form.FormKeyDown(vkdown);
+    form.keydown(vkdown);
     form.fullmodeavailable = false;
     form.fullscreen(true);
     ASSERT_EQ(box.texts.size(), 1u);
@@ -69,18 +71,20 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     runmainloop(running);
     EXPECT_EQ(running.ticks, 50);
     EXPECT_GE(scenario.clock.now() - before, 49 * tickinterval);
-    form.FormPaint({0, 0, 640, 480}); // as an expose of the window does
+    form.paint({0, 0, 640, 480}); // as an expose of the window does
     EXPECT_GT(scenario.window.copies.size(), copies);
-    form.FormKeyDown(vkescape);
-    form.FormMouseDown(mbright, 100, 100);
-    form.FormMouseUp(mbright, 100, 100);
-    form.FormKeyDown(vkdown);
+    form.keydown(vkescape);
+    form.mousedown(mbright, 100, 100);
+    form.mouseup(mbright, 100, 100);
+    form.keydown(vkdown);
     EXPECT_EQ(form.phase, phasemain) << "Escape reached the disk";
     EXPECT_EQ(form.skin, 0) << "the right press reached the disk";
     EXPECT_FALSE(form.keystate[keytextdown]);
 
     // Dismissed: the disk takes input again.
     box.shown = false;
-    form.FormKeyDown(vkescape);
+    form.keydown(vkescape);
     EXPECT_EQ(form.phase, phaseclosingsetup);
 }
+
+} // namespace mirvo

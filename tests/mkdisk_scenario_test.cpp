@@ -7,13 +7,15 @@
 #include <sstream>
 
 #include "disk_source_fixture.h"
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2controls/m2monitor.h"
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvo2share/mirvo2share.h"
+#include "mainwindow/skintable.h"
+#include "controls/listview.h"
+#include "controls/monitor.h"
+#include "controls/roundlistview.h"
+#include "controls/textview.h"
+#include "base/settings.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -49,19 +51,19 @@ struct MadeDiskFixture : ::testing::Test {
 
 TEST_F(MadeDiskFixture, TheEntriesAreInTheRoundListAndTheTextViewWithTheirIcon)
 {
-    tm2listview& list = *find<tm2roundlistview>("blistview").listview;
+    ListView& list = *find<RoundListView>("blistview").listview;
     ASSERT_EQ(list.lines.size(), 4u);
     // The round list pads its lines to centre them.
     EXPECT_TRUE(list.lines[0].ends_with(" ~ Wiosna ~")) << list.lines[0];
     EXPECT_TRUE(list.lines[2].ends_with(" Witaj")) << list.lines[2];
     EXPECT_TRUE(list.lines[3].ends_with(" Hello")) << list.lines[3];
     // The third line is shown at the start.
-    tm2textview& text = find<tm2textview>("btextview");
+    TextView& text = find<TextView>("btextview");
     EXPECT_EQ(text.docname, "witaj.txt");
     ASSERT_FALSE(text.lines.empty());
     EXPECT_EQ(text.lines[0], "Witajcie!");
     run("wait 1200\n");
-    tm2monitor& monitor = find<tm2monitor>("bmonitor");
+    Monitor& monitor = find<Monitor>("bmonitor");
     EXPECT_EQ(monitor.curitem.info2, "Star");
     EXPECT_EQ(monitor.iconmask[0], 1) << "the star icon's top half is set";
     EXPECT_EQ(monitor.iconmask[31 * 32], 0);
@@ -74,32 +76,34 @@ TEST_F(MadeDiskFixture, TheEntriesAreInTheRoundListAndTheTextViewWithTheirIcon)
 
 TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
 {
-    EXPECT_EQ(scenario->form().music.musicstate(), "e.xm") << "the first module plays at the start";
+    EXPECT_EQ(scenario->form().music.state(), "e.xm") << "the first module plays at the start";
     const Point music = skintable[0].buttons[1].topleft;
     click(music.x + 15, music.y + 15);
     run("wait 520\n");
-    tm2listview& list = find<tm2listview>("bmusiclist");
+    ListView& list = find<ListView>("bmusiclist");
     ASSERT_EQ(list.lines.size(), 5u);
     EXPECT_EQ(list.lines[1], "Tone Mod");
     const int lh = list.lineheight();
     for (int line = 1; line <= 3; ++line) {
         SCOPED_TRACE(line);
         click(list.rect.left + 10, list.rect.top + line * lh + lh / 2);
-        EXPECT_EQ(scenario->form().music.musicstate(), list.items[size_t(line)].filename);
+        EXPECT_EQ(scenario->form().music.state(), list.items[size_t(line)].filename);
         run("wait 200\n");
         EXPECT_GT(loudness(scenario->sound), 200);
     }
     // The stop entry lies below the panel's height: chosen as the keys would.
     list.select(4);
     list.onpress(list.pressowner, &list);
-    EXPECT_EQ(scenario->form().music.musicstate(), "@stop");
+    EXPECT_EQ(scenario->form().music.state(), "@stop");
 }
 
 TEST_F(MadeDiskFixture, TheClosingScrollsTheDisksGreetingsAndTheStockCredits)
 {
     run("keydown escape\nkeyup escape\nwait 2500\nexpect phase 4\n");
-    EXPECT_EQ(scenario->form().music.musicstate(), "dupa2.xm") << "the last module closes the disk";
-    const tclosingtexts& texts = scenario->form().closing.texts;
+    EXPECT_EQ(scenario->form().music.state(), "dupa2.xm") << "the last module closes the disk";
+    const ClosingTexts& texts = scenario->form().closing.texts;
     EXPECT_EQ(texts.greets, diskgreets("Hi to all who read this     and to you"));
     EXPECT_EQ(texts.credits, closingcredits()) << "the disk gives none";
 }
+
+} // namespace mirvo

@@ -6,9 +6,11 @@
 
 #include "description.h"
 #include "disk_source_fixture.h"
-#include "mirvo2gfx/picture.h"
+#include "frames/picture.h"
 #include "pictures.h"
 #include "texts.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -246,7 +248,7 @@ TEST(Mkdisk, MakesTheFixtureDiskAndStopsAtACharacterTheCodePageLacks)
     EXPECT_EQ(loadjpegbitmap(*cover)->width, 640);
     EXPECT_TRUE(source.entry("gfx.dat", "starico.bmp"));
     // What the description leaves out comes from the stock disk.
-    tmirvodata stock(MIRVO_BUILD_DIR "/gfx.dat");
+    Archive stock(MIRVO_BUILD_DIR "/gfx.dat");
     EXPECT_EQ(source.entry("gfx.dat", "skin1.jpg"), stock.find("skin1.jpg"));
     EXPECT_TRUE(source.entry("mus.dat", "m2g.xwav"));
     EXPECT_TRUE(source.entry("doc.dat", "help.txt"));
@@ -316,3 +318,5 @@ TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)
     EXPECT_EQ(source.make("--frobnicate", &printed), 2);
     EXPECT_TRUE(has(printed, "unexpected argument \"--frobnicate\"")) << printed;
 }
+
+} // namespace mirvo

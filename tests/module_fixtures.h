@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 namespace modulefixtures {
 
 inline void putbe16(std::vector<uint8_t>& b, unsigned v)
@@ -122,3 +124,5 @@ inline std::vector<uint8_t> s3m(const std::string& title)
 }
 
 } // namespace modulefixtures
+
+} // namespace mirvo

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/archives.h"
-#include "mirvo2controls/m2monitor.h"
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2gfx/picture.h"
+#include "mainwindow/skintable.h"
+#include "base/settings.h"
+#include "archives/archives.h"
+#include "controls/monitor.h"
+#include "frames/framebuffers.h"
+#include "frames/picture.h"
 #include "picture_fixtures.h"
 #include "platform/text_freetype.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -93,20 +95,20 @@ struct MonitorTest : ::testing::Test {
     void usearchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("gfx.dat", writearchive(entries));
-        archives.gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
+        archives.gfxdata = std::make_unique<Archive>(folder.file("gfx.dat"));
     }
 
-    tsettings settings;
+    Settings settings;
     Font sharedfont;
-    tarchives archives;
+    Archives archives;
     TempFolder folder;
-    tframebuffers frames;
+    FrameBuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     RecordingText text;
 };
 
-void countoutit(void* owner, tm2control*) { ++*static_cast<int*>(owner); }
+void countoutit(void* owner, Control*) { ++*static_cast<int*>(owner); }
 
 } // namespace
 
@@ -115,7 +117,7 @@ void countoutit(void* owner, tm2control*) { ++*static_cast<int*>(owner); }
 TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHalvesToEven)
 {
     // Width 112: a x (W + 41) and a x (W + 5) land on halves at a = 0.5.
-    tm2monitor m("bmonitor", {10, 20, 122, 113}, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", {10, 20, 122, 113}, text, archives, settings, sharedfont);
     m.backcolor = {100, 0, 7};
     m.forecolor = {0, 37, 200};
     struct Case {
@@ -129,8 +131,8 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
         {0.5f, {5, 15}, {40, 30}, {5, 60}, {0, 37, 200}},            // ended: on
     };
     for (const Case& c : cases) {
-        m.state = tm2monitor::switchingon;
-        m.nextstate = tm2monitor::on;
+        m.state = Monitor::switchingon;
+        m.nextstate = Monitor::on;
         m.statetime = 4.0f;
         m.redraw = false;
         m.update(4.0f + c.t);
@@ -139,11 +141,11 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
         EXPECT_EQ(m.subtitlepos, c.subtitle) << c.t;
         EXPECT_EQ(m.drawcolor, c.draw) << c.t;
         EXPECT_TRUE(m.redraw) << c.t;
-        EXPECT_EQ(m.state, c.t >= 0.5f ? tm2monitor::on : tm2monitor::switchingon) << c.t;
+        EXPECT_EQ(m.state, c.t >= 0.5f ? Monitor::on : Monitor::switchingon) << c.t;
     }
 
     // The switch-off runs the same frames the other way.
-    m.setstate(tm2monitor::switchingoff, tm2monitor::held);
+    m.setstate(Monitor::switchingoff, Monitor::held);
     m.statetime = 4.0f;
     m.update(4.125f); // a = 0.25
     EXPECT_EQ(m.iconpos, (Point{-5, 3}));
@@ -152,7 +154,7 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
 
 TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     for (uint8_t state : {0, 1, 2, 3, 4, 9}) {
         m.state = state;
         m.update(0.0f);
@@ -172,7 +174,7 @@ TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 
 TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     int outits = 0;
     m.onoutit = countoutit;
     m.outitowner = &outits;
@@ -180,9 +182,9 @@ TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
     EXPECT_EQ(m.statetime, 7.0f);
     EXPECT_EQ(m.iconpos, (Point{-35, -35}));
     m.update(7.49f);
-    EXPECT_EQ(m.state, tm2monitor::switchingon);
+    EXPECT_EQ(m.state, Monitor::switchingon);
     m.update(7.5f);
-    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::on);
     EXPECT_EQ(m.drawcolor, m.forecolor);
 
     for (bool rotorzoom : {true, false}) {
@@ -197,12 +199,12 @@ TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
 
 TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     struct Raised {
         int count = 0;
-        tm2control* sender = nullptr;
+        Control* sender = nullptr;
     } outits;
-    m.onoutit = [](void* owner, tm2control* sender) {
+    m.onoutit = [](void* owner, Control* sender) {
         auto* raised = static_cast<Raised*>(owner);
         ++raised->count;
         raised->sender = sender;
@@ -213,7 +215,7 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
     m.showitem({"first", "First", "first.txt"});
     EXPECT_EQ(m.statetime, 0.0f); // kept: the switch-off starts part-way
     m.update(0.25f);
-    EXPECT_EQ(m.state, tm2monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::switchingoff);
     EXPECT_EQ(m.iconpos, (Point{-15, -10})); // a = 2 x 0.25
 
     m.showitem({"second", "Second", "second.txt"}); // during the switch-off: only the entry changes
@@ -224,36 +226,36 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
     EXPECT_EQ(outits.count, 1);
     EXPECT_EQ(outits.sender, &m);
     EXPECT_FALSE(m.redraw); // the last frame of the switch-off stays
-    EXPECT_EQ(m.state, tm2monitor::load);
+    EXPECT_EQ(m.state, Monitor::load);
     EXPECT_EQ(m.curitem.info2, "");
 
     m.update(0.52f);
     EXPECT_EQ(m.curitem.info1, "second");
     EXPECT_EQ(m.curitem.filename, "second.txt");
-    EXPECT_EQ(m.state, tm2monitor::switchingon);
-    EXPECT_EQ(m.nextstate, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::switchingon);
+    EXPECT_EQ(m.nextstate, Monitor::on);
     EXPECT_EQ(m.statetime, 0.52f);
     m.update(1.1f);
-    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::on);
     EXPECT_EQ(outits.count, 1);
 }
 
 TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
 {
-    tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     int outits = 0;
     m.onoutit = countoutit;
     m.outitowner = &outits;
     m.update(0.0f);
     m.update(0.5f); // on
     // Asked in the very next tick, the switch-off still runs in full.
-    m.setstate(tm2monitor::switchingoff, tm2monitor::held);
+    m.setstate(Monitor::switchingoff, Monitor::held);
     m.update(0.52f);
     EXPECT_EQ(m.iconpos, (Point{3, 13})); // a = 0.04
     m.update(0.99f);
-    EXPECT_EQ(m.state, tm2monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::switchingoff);
     m.update(1.02f);
-    EXPECT_EQ(m.state, tm2monitor::held);
+    EXPECT_EQ(m.state, Monitor::held);
     EXPECT_EQ(outits, 1);
     for (float t : {1.04f, 5.0f, 9.0f}) {
         m.redraw = false;
@@ -262,20 +264,20 @@ TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
     }
     EXPECT_EQ(m.statetime, 9.0f);
 
-    m.setstate(tm2monitor::switchingon, tm2monitor::on);
+    m.setstate(Monitor::switchingon, Monitor::on);
     m.update(9.02f);
     EXPECT_EQ(m.iconpos, (Point{-33, -33})); // a = 0.96: from the off position
     m.update(9.5f);
-    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::on);
     EXPECT_EQ(outits, 1);
 
     // (3, 0) shows the next entry at once, without a switch-off.
     m.nextitem = {"now", "Now", "now.txt"};
-    m.setstate(tm2monitor::load, tm2monitor::switchingon);
+    m.setstate(Monitor::load, Monitor::switchingon);
     m.update(9.6f);
     EXPECT_EQ(m.curitem.info1, "now");
-    EXPECT_EQ(m.state, tm2monitor::switchingon);
-    EXPECT_EQ(m.nextstate, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::switchingon);
+    EXPECT_EQ(m.nextstate, Monitor::on);
 }
 
 // ---- painting ----
@@ -284,7 +286,7 @@ namespace {
 
 // The pattern's pixel at row r, column j of the control, straight from the
 // rule: no running sums, floor division on 64 bits.
-bool patternset(const tm2monitor& m, int r, int j)
+bool patternset(const Monitor& m, int r, int j)
 {
     const int64_t w = m.rect.right - m.rect.left;
     const long double theta = m.spinangle * 3.14159265358979323846264338327950288L / 512;
@@ -311,7 +313,7 @@ TEST_F(MonitorTest, ThePatternMatchesTheTexelRuleAtEveryPixel)
         int32_t angle, zoom;
     } turns[] = {{0, 197}, {100, 5}, {300, 389}, {700, 250}, {1500, 77}, {2048 + 333, 389}};
     for (const Rect& place : places) {
-        tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
+        Monitor m("bmonitor", place, text, archives, settings, sharedfont);
         for (int i = 0; i < 1024; ++i) m.iconmask[size_t(i)] = (i * 7 + i / 32 * 3) % 5 == 0; // no symmetry
         m.backcolor = {10, 20, 30};
         m.drawcolor = {200, 150, 100};
@@ -341,7 +343,7 @@ TEST_F(MonitorTest, WithoutThePatternTheBackgroundIsFlatOverTheSameArea)
 {
     settings.rotorzoom = false;
     const Rect place = skintable[1].monitor;
-    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", place, text, archives, settings, sharedfont);
     m.backcolor = skintable[1].backcolor;
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
     m.paint(frame);
@@ -355,7 +357,7 @@ TEST_F(MonitorTest, WithoutThePatternTheBackgroundIsFlatOverTheSameArea)
 TEST_F(MonitorTest, TextLinesAreBoldThenBoldItalicInTheTextColourClippedToThePanel)
 {
     const Rect place = skintable[0].monitor;
-    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", place, text, archives, settings, sharedfont);
     text.calls.clear(); // the fallback icon's words
     m.curitem = {"second line", "First", "f.txt"};
     m.textcolor = {1, 2, 3};
@@ -389,7 +391,7 @@ TEST_F(MonitorTest, TheIconIsDrawnInTheTextColourOnlyInsideThePanel)
     settings.rotorzoom = false;
     const Rect place = skintable[0].monitor;
     const int32_t w = place.right - place.left, h = place.bottom - place.top;
-    tm2monitor m("bmonitor", place, text, archives, settings, sharedfont);
+    Monitor m("bmonitor", place, text, archives, settings, sharedfont);
     m.iconmask = maskof(32, 32, border);
     m.backcolor = {0, 0, 0};
     m.textcolor = {200, 100, 50};
@@ -441,9 +443,9 @@ TEST_F(MonitorTest, IconsComeFromTheEntryThenVktIcoThenTheDrawnWords)
     };
     for (const Case& c : cases) {
         usearchive(c.archive);
-        tm2monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+        Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
         m.nextitem = {"", c.info2, ""};
-        m.setstate(tm2monitor::load, tm2monitor::on);
+        m.setstate(Monitor::load, Monitor::on);
         m.update(1.0f);
         EXPECT_EQ(m.iconmask, c.expected) << c.what;
     }
@@ -452,7 +454,7 @@ TEST_F(MonitorTest, IconsComeFromTheEntryThenVktIcoThenTheDrawnWords)
 TEST_F(MonitorTest, WithNeitherPictureTheWordsNotFoundBecomeTheIcon)
 {
     usearchive({{"nullico.bmp", palettedbmp(32, 32, borderindex)}});
-    tm2monitor recorded("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
+    Monitor recorded("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     EXPECT_TRUE(text.calls.empty()); // "nullico.bmp" was there
     recorded.loadicon("noneico.bmp");
     ASSERT_EQ(text.calls.size(), 2u);
@@ -464,9 +466,11 @@ TEST_F(MonitorTest, WithNeitherPictureTheWordsNotFoundBecomeTheIcon)
 
     // Drawn for real, both words leave cells set in their own half.
     archives.gfxdata.reset();
-    tm2monitor m("bmonitor", skintable[0].monitor, freetype(), archives, settings, sharedfont);
+    Monitor m("bmonitor", skintable[0].monitor, freetype(), archives, settings, sharedfont);
     int upper = 0, lower = 0;
     for (int i = 0; i < 1024; ++i) (i < 512 ? upper : lower) += m.iconmask[size_t(i)];
     EXPECT_GT(upper, 10);
     EXPECT_GT(lower, 10);
 }
+
+} // namespace mirvo

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "platform/audio_limiter.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -17,7 +19,7 @@ const std::string archivepath = std::string(MIRVO_BUILD_DIR) + "/mus.dat";
 
 std::vector<uint8_t> entrybytes(const std::string& name)
 {
-    const tmirvoindexdata archive(archivepath);
+    const IndexArchive archive(archivepath);
     int64_t offset = 0;
     int32_t size = 0;
     if (!archive.findentry(name, offset, size)) return {};
@@ -171,3 +173,5 @@ TEST(MusAssets, ButtonSampleIsAShortWave)
     for (size_t i = 0; i + 1 < datasize; i += 2) sum += int16_t(u16(data + i));
     EXPECT_LE(std::fabs(sum / double(datasize / 2)) / 32768, 0.005) << "offset";
 }
+
+} // namespace mirvo

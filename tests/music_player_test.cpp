@@ -6,10 +6,12 @@
 #include <sstream>
 
 #include "audiofixtures.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/archives.h"
-#include "mirvo2music/audiodevice.h"
-#include "mirvo2music/mirvo2music.h"
+#include "base/settings.h"
+#include "archives/archives.h"
+#include "music/audiodevice.h"
+#include "music/musicplayer.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 // entry their offset and length point at, so wrong ranges show up.
 class RecordingDevice : public AudioDevice {
 public:
-    explicit RecordingDevice(const tarchives& archives) : archives(archives) {}
+    explicit RecordingDevice(const Archives& archives) : archives(archives) {}
 
     std::vector<std::string> calls;
     bool initworks = true;
@@ -62,7 +64,7 @@ private:
     std::string entry(const std::string& file, int64_t offset, int32_t length) const
     {
         if (file != archives.musicfile()) return "wrong file " + file;
-        for (const tmirvodatafile& e : archives.musdata->entries()) {
+        for (const ArchiveRecord& e : archives.musdata->entries()) {
             int64_t at = 0;
             int32_t size = 0;
             if (archives.musicentry(e.name, at, size) && at == offset && size == length) return e.name;
@@ -70,49 +72,49 @@ private:
         return "wrong range";
     }
 
-    const tarchives& archives;
+    const Archives& archives;
 };
 
 // One step of a case: "init", "done", "play NAME", "volume N", "sample NAME".
-void run(tmusicplayer& player, const std::string& step)
+void run(MusicPlayer& player, const std::string& step)
 {
     std::istringstream words(step);
     std::string op, arg;
     words >> op >> arg;
-    if (op == "init") player.musicinit();
-    else if (op == "done") player.musicdone();
-    else if (op == "play") player.musicplay(arg);
-    else if (op == "volume") player.musicvolume(std::stoi(arg));
-    else if (op == "sample") player.sampleplay(arg);
+    if (op == "init") player.openoutput();
+    else if (op == "done") player.closeoutput();
+    else if (op == "play") player.play(arg);
+    else if (op == "volume") player.setvolume(std::stoi(arg));
+    else if (op == "sample") player.playsample(arg);
     else FAIL() << "unknown step " << step;
 }
 
 struct PlayerCase {
     const char* what;
-    std::function<void(tsettings&, RecordingDevice&)> prepare; // before the first step
+    std::function<void(Settings&, RecordingDevice&)> prepare; // before the first step
     std::vector<std::string> before;                          // steps whose calls are not checked
     std::string step;                                         // the step under test
     std::vector<std::string> calls;                           // what it asks of the device
-    std::string state;                                        // musicstate afterwards
+    std::string state;                                        // state afterwards
 };
 
 // Test listings name a case by what it checks, not by its bytes.
 void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.what; }
 
-void nothing(tsettings&, RecordingDevice&) {}
+void nothing(Settings&, RecordingDevice&) {}
 
 const std::vector<PlayerCase> playercases = {
     {"defaults ask for 16-bit stereo on the default output", nothing, {}, "init",
      {"init(-1,44100,0)", "setvolume(100)"}, "@stop"},
-    {"no sound asks for the silent device", [](tsettings& s, RecordingDevice&) { s.nosound = true; }, {}, "init",
+    {"no sound asks for the silent device", [](Settings& s, RecordingDevice&) { s.nosound = true; }, {}, "init",
      {"init(-2,44100,0)", "setvolume(100)"}, "@stop"},
     {"8-bit mono at 22050",
-     [](tsettings& s, RecordingDevice&) { s.b16bit = false, s.stereo = false, s.freq = 22050, s.volume = 40; }, {},
+     [](Settings& s, RecordingDevice&) { s.b16bit = false, s.stereo = false, s.freq = 22050, s.volume = 40; }, {},
      "init", {"init(-1,22050,3)", "setvolume(40)"}, "@stop"},
-    {"failed init stays off", [](tsettings&, RecordingDevice& d) { d.initworks = false; }, {}, "init",
+    {"failed init stays off", [](Settings&, RecordingDevice& d) { d.initworks = false; }, {}, "init",
      {"init(-1,44100,0)"}, "@off"},
     {"second init does nothing", nothing, {"init"}, "init", {}, "@stop"},
-    {"play while off does nothing", [](tsettings&, RecordingDevice& d) { d.initworks = false; }, {"init"},
+    {"play while off does nothing", [](Settings&, RecordingDevice& d) { d.initworks = false; }, {"init"},
      "play e.xm", {}, "@off"},
     {"sample while off does nothing", nothing, {}, "sample m2g.xwav", {}, "@off"},
     {"done while off makes no call", nothing, {}, "done", {}, "@off"},
@@ -128,13 +130,13 @@ const std::vector<PlayerCase> playercases = {
      {"musicfree(1)", "stop"}, "@stop"},
     {"valid name after a missing one starts again", nothing, {"init", "play e.xm", "play nothere.xm"}, "play e.xm",
      {"musicload(e.xm,4)", "start", "musicplay(2)", "setvolume(100)"}, "e.xm"},
-    {"rejected module falls back to @stop", [](tsettings&, RecordingDevice& d) { d.rejectloads = true; }, {"init"},
+    {"rejected module falls back to @stop", [](Settings&, RecordingDevice& d) { d.rejectloads = true; }, {"init"},
      "play e.xm", {"musicload(e.xm,4)", "start", "stop"}, "@stop"},
     {"volume above 100 sets 100", nothing, {"init", "play e.xm"}, "volume 150", {"setvolume(100)"}, "e.xm"},
     {"volume below 0 sets 0", nothing, {"init", "play e.xm"}, "volume -5", {"setvolume(0)"}, "e.xm"},
     {"volume while stopped does nothing", nothing, {"init"}, "volume 30", {}, "@stop"},
     {"volume set while stopped applies when a module starts",
-     [](tsettings& s, RecordingDevice&) { s.volume = 30; }, {"init", "volume 30"}, "play e.xm",
+     [](Settings& s, RecordingDevice&) { s.volume = 30; }, {"init", "volume 30"}, "play e.xm",
      {"musicload(e.xm,4)", "start", "musicplay(1)", "setvolume(30)"}, "e.xm"},
     {"sample after @stop plays nothing", nothing, {"init", "play e.xm", "play @stop"}, "sample m2g.xwav", {},
      "@stop"},
@@ -160,29 +162,29 @@ const std::vector<PlayerCase> playercases = {
      {"sampleload(m2g.xwav,65535,0)", "sampleplay(4)"}, "e.xm"},
 };
 
-class MusicPlayer : public testing::TestWithParam<PlayerCase> {
+class MusicPlayerSteps : public testing::TestWithParam<PlayerCase> {
 protected:
     void SetUp() override
     {
         std::vector<ArchiveEntry> entries = {
             {"blip.xwav", {1, 2, 3}}, {"dupa2.xm", {4, 5, 6, 7}}, {"e.xm", {8, 9}}, {"m2g.xwav", {10, 11, 12, 13, 14}}};
         archive = audiofixtures::writescratch("player-mus.dat", writearchive(entries));
-        archives.musdata = std::make_unique<tmirvoindexdata>(archive);
+        archives.musdata = std::make_unique<IndexArchive>(archive);
     }
     void TearDown() override
     {
-        player.musicdone();
+        player.closeoutput();
         std::filesystem::remove(archive);
     }
 
-    tsettings settings;
-    tarchives archives;
+    Settings settings;
+    Archives archives;
     RecordingDevice device{archives};
-    tmusicplayer player{device, settings, archives};
+    MusicPlayer player{device, settings, archives};
     std::string archive;
 };
 
-TEST_P(MusicPlayer, StepCallsTheDeviceAndEndsInState)
+TEST_P(MusicPlayerSteps, StepCallsTheDeviceAndEndsInState)
 {
     const PlayerCase& c = GetParam();
     c.prepare(settings, device);
@@ -190,10 +192,10 @@ TEST_P(MusicPlayer, StepCallsTheDeviceAndEndsInState)
     device.calls.clear();
     run(player, c.step);
     EXPECT_EQ(device.calls, c.calls);
-    EXPECT_EQ(player.musicstate(), c.state);
+    EXPECT_EQ(player.state(), c.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayerSteps, testing::ValuesIn(playercases), [](const auto& info) {
     std::string name = info.param.what;
     for (char& ch : name)
         if (!isalnum(uint8_t(ch))) ch = '_';
@@ -202,16 +204,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayer, testing::ValuesIn(playercases), [](
 
 TEST(MusicPlayerWithoutArchive, ModulesAndSamplesAreMissing)
 {
-    const tsettings settings;
-    const tarchives none;
+    const Settings settings;
+    const Archives none;
     RecordingDevice device(none);
-    tmusicplayer player(device, settings, none);
-    player.musicinit();
-    player.musicplay("e.xm");
-    player.sampleplay("m2g.xwav");
-    EXPECT_EQ(player.musicstate(), "@stop");
+    MusicPlayer player(device, settings, none);
+    player.openoutput();
+    player.play("e.xm");
+    player.playsample("m2g.xwav");
+    EXPECT_EQ(player.state(), "@stop");
     EXPECT_EQ(device.calls, (std::vector<std::string>{"init(-1,44100,0)", "setvolume(100)", "start", "stop"}));
-    player.musicdone();
+    player.closeoutput();
 }
 
 } // namespace
+
+} // namespace mirvo

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <string>
 
-#include "mirvo2gfx/painter.h"
+#include "frames/painter.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -62,3 +64,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillRect, testing::ValuesIn(fillcases), [](const
 });
 
 } // namespace
+
+} // namespace mirvo

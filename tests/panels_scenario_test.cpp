@@ -5,15 +5,17 @@
 
 #include <cstdlib>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2controls/m2monitor.h"
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2slider.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvo2share/mirvo2share.h"
+#include "mainwindow/skintable.h"
+#include "controls/listview.h"
+#include "controls/monitor.h"
+#include "controls/roundlistview.h"
+#include "controls/slider.h"
+#include "controls/textview.h"
+#include "base/settings.h"
 #include "disk_fixture.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -22,7 +24,7 @@ struct PanelFixture : DiskFixture {
     void click(Point p) { run(clickat(p) + "wait 20\n"); }
     // The middle of a button of the first skin: 0 setup, 1 music.
     Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
-    tm2monitor& monitor() { return *scenario.find<tm2monitor>("bmonitor"); }
+    Monitor& monitor() { return *scenario.find<Monitor>("bmonitor"); }
 };
 
 } // namespace
@@ -30,22 +32,22 @@ struct PanelFixture : DiskFixture {
 TEST_F(PanelFixture, TheStartEntrySlidesInAndAnotherEntrySwitchesOffLoadsAndOn)
 {
     start();
-    tm2monitor& m = monitor();
-    const tm2listview& list = *find<tm2roundlistview>("blistview")->listview;
+    Monitor& m = monitor();
+    const ListView& list = *find<RoundListView>("blistview")->listview;
     // The screen opens on the switch-on of the start entry.
     run("wait 1500\n");
     EXPECT_EQ(m.curitem.filename, list.items[2].filename);
-    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::on);
     const Point iconon = m.iconpos;
 
     run("keydown right\nkeyup right\nwait 20\n");
-    EXPECT_EQ(m.state, tm2monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::switchingoff);
     EXPECT_EQ(m.nextitem.filename, list.items[size_t(list.selected)].filename);
     run("wait 500\n");
-    EXPECT_NE(m.state, tm2monitor::switchingoff);
+    EXPECT_NE(m.state, Monitor::switchingoff);
     EXPECT_EQ(m.curitem.filename, list.items[size_t(list.selected)].filename);
     run("wait 600\n");
-    EXPECT_EQ(m.state, tm2monitor::on);
+    EXPECT_EQ(m.state, Monitor::on);
     EXPECT_EQ(m.iconpos, iconon);
 }
 
@@ -54,9 +56,9 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
     start("set Lupa 0\nset Rotor-zoom 1\n");
     click(button(0));
     EXPECT_EQ(scenario.form().panel, 1);
-    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
+    EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
     run("wait 520\n");
-    auto* list = find<tm2booleanlistview>("bsetupview");
+    auto* list = find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(scenario.form().panel, 2);
     ASSERT_GE(list->states.size(), 5u);
@@ -79,13 +81,13 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
 
     // A press on the lens line switches the lens on at once.
     click({r.left + 20, r.top + 3 * lh + lh / 2});
-    EXPECT_TRUE(scenario.form().settings.lupa);
+    EXPECT_TRUE(scenario.form().settings.magnifier);
     // The setup button closes the panel; the monitor comes on again.
     click(button(0));
-    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
+    EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
     EXPECT_EQ(scenario.form().panel, 0);
     run("wait 600\n");
-    EXPECT_EQ(monitor().state, tm2monitor::on);
+    EXPECT_EQ(monitor().state, Monitor::on);
 }
 
 TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
@@ -96,10 +98,10 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     ASSERT_EQ(scenario.form().panel, 2);
     click(button(1));
     EXPECT_EQ(scenario.form().panel, 4) << "no animation between the panels";
-    EXPECT_EQ(find<tm2booleanlistview>("bsetupview"), nullptr);
-    auto* list = find<tm2listview>("bmusiclist");
+    EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
+    auto* list = find<ListView>("bmusiclist");
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(find<TVolumeSlider>("bvolume"), nullptr);
+    ASSERT_NE(find<VolumeSlider>("bvolume"), nullptr);
     EXPECT_EQ(list->items[size_t(list->selected)].filename, "e.xm") << "the playing module is selected";
 
     // Press each line until a module other than the start one plays, then
@@ -108,23 +110,23 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     const int lh = list->lineheight();
     for (int line = 0; line * lh < r.bottom - r.top; ++line) {
         click({r.left + 10, r.top + line * lh + lh / 2});
-        if (scenario.form().music.musicstate() != "e.xm") break;
+        if (scenario.form().music.state() != "e.xm") break;
     }
-    EXPECT_NE(scenario.form().music.musicstate(), "e.xm");
-    EXPECT_EQ(scenario.form().music.musicstate(), list->items[size_t(list->selected)].filename);
+    EXPECT_NE(scenario.form().music.state(), "e.xm");
+    EXPECT_EQ(scenario.form().music.state(), list->items[size_t(list->selected)].filename);
     EXPECT_GT(loudness(scenario.sound), 500);
-    for (int i = 0; i < 10 && scenario.form().music.musicstate() != "@stop"; ++i) {
+    for (int i = 0; i < 10 && scenario.form().music.state() != "@stop"; ++i) {
         run("wheel down\n"); // the panel's list does not scroll with the wheel; step with the selection
         list->select(int32_t(list->items.size()) - 1);
         list->onpress(list->pressowner, list);
     }
-    EXPECT_EQ(scenario.form().music.musicstate(), "@stop");
+    EXPECT_EQ(scenario.form().music.state(), "@stop");
     EXPECT_EQ(loudness(scenario.sound), 0);
 
     // The music button closes its own panel.
     click(button(1));
     EXPECT_EQ(scenario.form().panel, 0);
-    EXPECT_EQ(find<tm2listview>("bmusiclist"), nullptr);
+    EXPECT_EQ(find<ListView>("bmusiclist"), nullptr);
 }
 
 TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
@@ -132,13 +134,13 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     start();
     click(button(1));
     run("wait 520\n");
-    auto* slider = find<TVolumeSlider>("bvolume");
+    auto* slider = find<VolumeSlider>("bvolume");
     ASSERT_NE(slider, nullptr);
     loudness(scenario.sound); // past the volume ramp
     const int full = loudness(scenario.sound);
     ASSERT_GT(full, 500);
     const Rect r = slider->rect;
-    const tsettings& settings = scenario.form().settings;
+    const Settings& settings = scenario.form().settings;
     click({r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2});
     EXPECT_LT(settings.volume, 40);
     EXPECT_GT(settings.volume, 10);
@@ -148,7 +150,7 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
 
     // With nothing playing the setting still follows; the output hears of it
     // when the next module starts.
-    auto* list = find<tm2listview>("bmusiclist");
+    auto* list = find<ListView>("bmusiclist");
     ASSERT_NE(list, nullptr);
     const int32_t stop = int32_t(list->items.size()) - 1;
     ASSERT_EQ(list->items[size_t(stop)].filename, "@stop");
@@ -160,7 +162,7 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     EXPECT_EQ(scenario.sound.getvolume(), quiet);
     list->select(1);
     list->onpress(list->pressowner, list);
-    ASSERT_EQ(scenario.form().music.musicstate(), list->items[1].filename);
+    ASSERT_EQ(scenario.form().music.state(), list->items[1].filename);
     EXPECT_EQ(scenario.sound.getvolume(), 0);
 }
 
@@ -192,9 +194,11 @@ TEST_F(PanelFixture, TheRunnerClicksTheMiddleOfAControlNamedOnTheScreen)
 
     run("click bmusic\nwait 20\nclick bvolume\n");
     ASSERT_EQ(scenario.form().panel, panelmusic);
-    const auto* slider = find<TVolumeSlider>("bvolume");
+    const auto* slider = find<VolumeSlider>("bvolume");
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->position, slider->valueat((slider->rect.left + slider->rect.right) / 2));
     EXPECT_EQ(scenario.form().settings.volume, slider->position);
     EXPECT_NE(slider->position, 100);
 }
+
+} // namespace mirvo

@@ -2,8 +2,10 @@
 
 #include <sstream>
 
-#include "mirvo2share/mirvo2share.h"
+#include "base/settings.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -131,3 +133,5 @@ TEST(ScenarioRunner, MissingOrDamagedArchivesStopTheStartWithTheFileNamed)
         data.write("doc.dat", writearchive({}));
     }
 }
+
+} // namespace mirvo

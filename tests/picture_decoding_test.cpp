@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "frames/framebuffers.h"
 #include "picture_fixtures.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -496,3 +498,5 @@ TEST(Bmp, MalformedFileGivesNothing)
         EXPECT_FALSE(loadbmp(c.bytes, &indices)) << c.what;
     }
 }
+
+} // namespace mirvo

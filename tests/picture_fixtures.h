@@ -8,7 +8,9 @@
 
 #include <jpeglib.h>
 
-#include "mirvo2share/bitmap.h"
+#include "base/bitmap.h"
+
+namespace mirvo {
 
 struct JpegOptions {
     int quality = 98;
@@ -151,3 +153,5 @@ inline std::vector<uint8_t> solidbmp(int w, int h, Color c)
         }
     return makebmp(f);
 }
+
+} // namespace mirvo

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "mirvo2gfx/font.h"
-#include "mirvodata/archives.h"
+#include "frames/font.h"
+#include "archives/archives.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 // Every byte is 4 pixels wide except 0x81 (a hole of the code page: 0 wide);
 // every cell is 10 high, so lines are 12 apart. Draws nothing, records calls.
@@ -52,12 +54,12 @@ struct DocArchive {
     explicit DocArchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("doc.dat", writearchive(entries));
-        archives.docdata = std::make_unique<tmirvodata>(folder.file("doc.dat"));
+        archives.docdata = std::make_unique<Archive>(folder.file("doc.dat"));
     }
-    explicit DocArchive(const std::string& path) { archives.docdata = std::make_unique<tmirvodata>(path); }
+    explicit DocArchive(const std::string& path) { archives.docdata = std::make_unique<Archive>(path); }
 
     TempFolder folder;
-    tarchives archives;
+    Archives archives;
 };
 
 inline Font testfont(Color color = {154, 163, 229})
@@ -68,3 +70,5 @@ inline Font testfont(Color color = {154, 163, 229})
     f.color = color;
     return f;
 }
+
+} // namespace mirvo

@@ -4,17 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "disk_fixture.h"
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2textview.h"
+#include "mainwindow/skintable.h"
+#include "controls/roundlistview.h"
+#include "controls/textview.h"
+
+namespace mirvo {
 
 namespace {
 
 struct ReadingFixture : DiskFixture {
     ReadingFixture() { start("set Fade 0\n"); }
-    tm2textview& textview() { return *scenario.find<tm2textview>("btextview"); }
-    tm2roundlistview& roundlist() { return *scenario.find<tm2roundlistview>("blistview"); }
-    tm2listview& list() { return *roundlist().listview; }
+    TextView& textview() { return *scenario.find<TextView>("btextview"); }
+    RoundListView& roundlist() { return *scenario.find<RoundListView>("blistview"); }
+    ListView& list() { return *roundlist().listview; }
     const std::string& shownfile() { return list().items[size_t(list().selected)].filename; }
     // Presses and releases at (x, y), a tick after each.
     void click(int x, int y)
@@ -145,3 +147,5 @@ TEST_F(ReadingFixture, APressOnAnEntryShowsItsDocumentAndOnTheShownOneChangesNot
     EXPECT_EQ(textview().docname, shownfile());
     EXPECT_EQ(textview().scrolly, scrolled) << "the document shown is not loaded again";
 }
+
+} // namespace mirvo

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2gfx/rounding.h"
+#include "controls/roundlistview.h"
+#include "frames/framebuffers.h"
+#include "frames/rounding.h"
 #include "reading_fixtures.h"
+#include "mainwindow/skintable.h"
+#include "platform/png.h"
+#include "platform/text_freetype.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -28,7 +34,7 @@ struct RoundListTest : ::testing::Test {
     DocArchive doc;
     FakeText text;
     // The first skin's place: 128 x 128.
-    tm2roundlistview round{"blistview", {484, 130, 611, 257}, testfont(), "thirty.txt", text, doc.archives};
+    RoundListView round{"blistview", {484, 130, 611, 257}, testfont(), "thirty.txt", text, doc.archives};
 };
 
 struct LensSize {
@@ -119,7 +125,7 @@ TEST_F(RoundListTest, TheDiskTouchesTheMiddleOfEachEdgeLeavesTheCornersAndHasNoH
 TEST_F(RoundListTest, BuildLensCentresTheLinesForTheWidthItIsGiven)
 {
     // Two spaces are 8 fake pixels: one leading space for every 8 left over.
-    tm2roundlistview c("c", {0, 0, 127, 127}, testfont(), "centre.txt", text, doc.archives);
+    RoundListView c("c", {0, 0, 127, 127}, testfont(), "centre.txt", text, doc.archives);
     const std::vector<std::string>& lines = c.listview->lines;
     EXPECT_EQ(lines[0], std::string(14, ' ') + "abc"); // its own spaces replaced
     EXPECT_EQ(lines[1], std::string(16, ' '));
@@ -140,7 +146,7 @@ TEST_F(RoundListTest, LoadDocShowsAnotherListOnTheSameTables)
     const std::vector<int16_t> srcx = round.srcx, srcy = round.srcy;
     round.redraw = false;
     EXPECT_TRUE(round.loaddoc("centre.txt"));
-    tm2roundlistview fresh("c", round.rect, testfont(), "centre.txt", text, doc.archives);
+    RoundListView fresh("c", round.rect, testfont(), "centre.txt", text, doc.archives);
     EXPECT_EQ(round.listview->lines, fresh.listview->lines);
     EXPECT_EQ(round.listview->lines[0], std::string(14, ' ') + "abc");
     EXPECT_EQ(round.listview->scrolly, 0);
@@ -173,7 +179,7 @@ TEST_F(RoundListTest, BuildLensMovesAndResizesEverythingAndKeepsTheListsScrollIn
 
     // The bar follows the height the list has now, not the empty one it was
     // made with.
-    tm2roundlistview few("few", {484, 130, 611, 257}, testfont(), "three.txt", text, doc.archives);
+    RoundListView few("few", {484, 130, 611, 257}, testfont(), "three.txt", text, doc.archives);
     EXPECT_FALSE(few.listview->hasbar);
     EXPECT_TRUE(round.listview->hasbar);
     EXPECT_FALSE(round.listview->eraseback);
@@ -182,12 +188,12 @@ TEST_F(RoundListTest, BuildLensMovesAndResizesEverythingAndKeepsTheListsScrollIn
 TEST_F(RoundListTest, APressOnTheDiskSelectsTheLineDrawnThereAndTheCornersHoldNothing)
 {
     int presses = 0, clicks = 0;
-    tm2controlcollection main("main", {0, 0, 639, 479});
-    tm2roundlistview* r = main.add(std::make_unique<tm2roundlistview>("blistview", round.rect, testfont(),
+    ControlContainer main("main", {0, 0, 639, 479});
+    RoundListView* r = main.add(std::make_unique<RoundListView>("blistview", round.rect, testfont(),
                                                                       "thirty.txt", text, doc.archives));
-    r->onpress = [](void* n, tm2control*) { ++*static_cast<int*>(n); };
+    r->onpress = [](void* n, Control*) { ++*static_cast<int*>(n); };
     r->pressowner = &presses;
-    r->onclick = [](void* n, tm2control*) { ++*static_cast<int*>(n); };
+    r->onclick = [](void* n, Control*) { ++*static_cast<int*>(n); };
     r->owner = &clicks;
 
     // A corner of the rectangle: the control is held (and glows) but the
@@ -260,11 +266,11 @@ TEST_F(RoundListTest, UpdateGlowsAndGlidesTheList)
 // the text colour covers columns 0..3 and rows 0..10; the rest is selcolor.
 TEST_F(RoundListTest, TheFlatPictureIsSoftenedInPlaceFromTheLeftAndAbove)
 {
-    tm2roundlistview r("r", {0, 0, 4, 11}, testfont({200, 100, 0}), "one.txt", text, doc.archives);
+    RoundListView r("r", {0, 0, 4, 11}, testfont({200, 100, 0}), "one.txt", text, doc.archives);
     r.listview->selcolor = {40, 80, 120};
     ASSERT_FALSE(r.listview->hasbar);
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     r.paint(frame);
     const Bitmap& flat = r.lensbuffer;
     const Color f{200, 100, 0}, s{40, 80, 120};
@@ -284,10 +290,10 @@ TEST_F(RoundListTest, TheFlatPictureIsSoftenedInPlaceFromTheLeftAndAbove)
 
 TEST_F(RoundListTest, PaintBlendsTheDiskOverTheSkinAndRendersTheListOnlyWhenItChanged)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     std::fill(frames.skinbuffer.pixels.begin(), frames.skinbuffer.pixels.end(), uint8_t(100));
     std::fill(frames.backbuffer.pixels.begin(), frames.backbuffer.pixels.end(), uint8_t(33));
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     round.paint(frame);
     EXPECT_FALSE(round.listview->redraw);
 
@@ -323,10 +329,10 @@ TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)
     DocArchive odd({docentry("huge.txt", "Huge\"i\"j\"" + std::string(1 << 20, 'x') + "\n" +
                                              std::string(1 << 20, ' ') + "\n" + std::string(1 << 20, 'y') + "\n"),
                     docentry("empty.txt", "")});
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     for (const char* name : {"huge.txt", "empty.txt", "missing.txt"}) {
-        tm2roundlistview r("r", {484, 130, 611, 257}, testfont(), name, text, odd.archives);
+        RoundListView r("r", {484, 130, 611, 257}, testfont(), name, text, odd.archives);
         r.paint(frame);
         r.mousedown(548, 194, mbleft);
         r.mousemove(548, 150);
@@ -334,17 +340,11 @@ TEST_F(RoundListTest, OddOrMissingDocumentsGiveAWorkingDisk)
         r.update(1.0f);
         EXPECT_EQ(r.listview->items.size(), r.listview->lines.size()) << name;
     }
-    tm2roundlistview missing("r", {484, 130, 611, 257}, testfont(), "missing.txt", text, odd.archives);
+    RoundListView missing("r", {484, 130, 611, 257}, testfont(), "missing.txt", text, odd.archives);
     EXPECT_NE(missing.listview->lines[0].find("File [missing.txt] doesn't exist in [DOC.DAT]!"), std::string::npos);
 }
 
 // ---- a look at the real thing ----
-
-#include <cstdlib>
-
-#include "mirvo2/skintable.h"
-#include "platform/png.h"
-#include "platform/text_freetype.h"
 
 namespace {
 
@@ -368,29 +368,29 @@ Bitmap zoomed(const Bitmap& from, Rect r, int factor)
 TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
 {
     DocArchive doc(MIRVO_BUILD_DIR "/doc.dat");
-    tmirvodata gfx(MIRVO_BUILD_DIR "/gfx.dat");
+    Archive gfx(MIRVO_BUILD_DIR "/gfx.dat");
     FreeTypeTextRenderer text;
     const char* dir = std::getenv("MIRVO_LOOK_DIR");
     const std::string folder = dir ? dir : "/tmp";
     for (int n = 0; n < 2; ++n) {
-        const tskinvalues& skin = skintable[n];
+        const SkinValues& skin = skintable[n];
         Font font = testfont(skin.textcolor);
         Font panelfont = testfont(skin.panellistcolor);
         for (int shot = 0; shot < 2; ++shot) {
-            tframebuffers frames;
+            FrameBuffers frames;
             auto picture = gfx.find(skin.background);
             ASSERT_TRUE(picture);
             frames.initbuffers(*picture);
-            tframe frame = frames.frame();
+            Frame frame = frames.frame();
 
-            tm2textview view("btextview", skin.textview, font, shot ? "help.txt" : "slownik.txt", true, text, doc.archives);
+            TextView view("btextview", skin.textview, font, shot ? "help.txt" : "slownik.txt", true, text, doc.archives);
             view.thumbcolor = skin.thumbcolor;
             view.bartop = skin.bartop;
             view.barbottom = skin.barbottom;
             view.scrollby(shot ? 0 : -40);
             view.paint(frame);
 
-            tm2roundlistview round("blistview", skin.listview, font, "lista2.txt", text, doc.archives);
+            RoundListView round("blistview", skin.listview, font, "lista2.txt", text, doc.archives);
             round.listview->thumbcolor = round.listview->selcolor = view.thumbcolor;
             round.listview->bartop = view.bartop;
             round.listview->barbottom = view.barbottom;
@@ -401,11 +401,11 @@ TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
             const Rect m = skin.monitor;
             if (shot == 0) {
                 panelfont.size = 10;
-                tm2booleanlistview setup("bsetupview", m, panelfont, "setup.txt", text, doc.archives);
+                SwitchListView setup("bsetupview", m, panelfont, "setup.txt", text, doc.archives);
                 setup.states = {1, 0, 1, 0, 1};
                 setup.paint(frame);
             } else {
-                tm2listview music("bmusiclist", {m.left + 6, m.top + 27, m.right - 8, m.bottom}, panelfont, "music.txt",
+                ListView music("bmusiclist", {m.left + 6, m.top + 27, m.right - 8, m.bottom}, panelfont, "music.txt",
                                   text, doc.archives);
                 music.select(2);
                 music.paint(frame);
@@ -417,3 +417,5 @@ TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
         }
     }
 }
+
+} // namespace mirvo

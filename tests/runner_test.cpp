@@ -4,9 +4,11 @@
 
 #include <sstream>
 
-#include "mirvo2share/mirvo2share.h"
+#include "base/settings.h"
 #include "picture_fixtures.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -50,17 +52,17 @@ TEST(ScenarioRunner, SetTakesValuesAsTheSettingsFileReadsThem)
     struct Case {
         const char* line;
         Scenario::Status status;
-        int32_t tsettings::*field;
+        int32_t Settings::*field;
         int32_t value;
         const char* note;
     } cases[] = {
-        {"set Volume 40", Scenario::passed, &tsettings::volume, 40, ""},
-        {"set volume 40", Scenario::passed, &tsettings::volume, 40, ""}, // names in any letter case
-        {"set Volume 150", Scenario::passed, &tsettings::volume, 100, "Volume 150: not from 0 to 100"},
-        {"set Volume -1", Scenario::passed, &tsettings::volume, 100, "not from 0 to 100"},
-        {"set Freq 5000", Scenario::passed, &tsettings::freq, 44100, "Freq 5000"},
-        {"set Volume loud", Scenario::passed, &tsettings::volume, 100, "not a number"},
-        {"set Nothing 1", Scenario::unreadable, &tsettings::volume, 70, "cannot read"},
+        {"set Volume 40", Scenario::passed, &Settings::volume, 40, ""},
+        {"set volume 40", Scenario::passed, &Settings::volume, 40, ""}, // names in any letter case
+        {"set Volume 150", Scenario::passed, &Settings::volume, 100, "Volume 150: not from 0 to 100"},
+        {"set Volume -1", Scenario::passed, &Settings::volume, 100, "not from 0 to 100"},
+        {"set Freq 5000", Scenario::passed, &Settings::freq, 44100, "Freq 5000"},
+        {"set Volume loud", Scenario::passed, &Settings::volume, 100, "not a number"},
+        {"set Nothing 1", Scenario::unreadable, &Settings::volume, 70, "cannot read"},
     };
     for (const Case& c : cases) {
         Scenario scenario(data.path.string(), data.path.string());
@@ -76,7 +78,7 @@ TEST(ScenarioRunner, SetTakesValuesAsTheSettingsFileReadsThem)
     std::ostringstream err;
     EXPECT_EQ(scenario.run(in, err), Scenario::passed) << err.str();
     EXPECT_FALSE(scenario.settings().runsetup);
-    EXPECT_TRUE(scenario.settings().lupa);
+    EXPECT_TRUE(scenario.settings().magnifier);
     EXPECT_EQ(err.str(), "");
 }
 
@@ -89,7 +91,7 @@ TEST_F(RunnerFixture, ADragKeepsTheGrabPointUnderThePointer)
     scenario.runtomainscreen();
     ASSERT_EQ(run("press 10 10\nmove 50 30\nexpect window 360 320\n"), Scenario::passed) << errors.str();
     scenario.window.pointer = {400, 350};
-    scenario.form().FormMouseMove(80, 50); // relative to the window at 320,300
+    scenario.form().mousemove(80, 50); // relative to the window at 320,300
     ASSERT_EQ(run("expect window 390 340\n"), Scenario::passed) << errors.str();
     EXPECT_EQ(run("release 10 10\nmove 200 200\nexpect window 390 340\n"), Scenario::passed) << errors.str();
 }
@@ -100,3 +102,5 @@ TEST_F(RunnerFixture, InFullScreenTheWindowCannotBeDragged)
     // Full screen puts the window at the screen's corner, and there it stays.
     EXPECT_EQ(run("press 10 10\nmove 50 30\nexpect window 0 0\n"), Scenario::passed) << errors.str();
 }
+
+} // namespace mirvo

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2share/geometry.h"
+#include "base/geometry.h"
 #include "scenario.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 // The script lines of a press and a release at p, in window pixels.
 inline std::string clickat(Point p)
@@ -53,3 +55,5 @@ struct ScratchDiskFixture : ::testing::Test {
     Scenario scenario{data.path.string(), data.path.string()};
     std::ostringstream errors;
 };
+
+} // namespace mirvo

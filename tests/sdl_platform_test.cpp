@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "mirvo2controls/m2button.h"
+#include "controls/button.h"
 #include "picture_fixtures.h"
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
@@ -22,6 +22,8 @@
 #include "scenario.h"
 #include "test_data.h"
 #include "x11readback.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -272,7 +274,7 @@ TEST_F(SdlDummy, SideMouseButtonsDoNothing)
     Scenario scenario(data.path.string(), data.path.string());
     scenario.runtomainscreen();
     SdlWindow window("events", 640, 465);
-    tm2button& exit = *scenario.find<tm2button>("bexit");
+    Button& exit = *scenario.find<Button>("bexit");
     const Point on{exit.rect.left + 5, exit.rect.top + 5};
     for (uint8_t side : {uint8_t(SDL_BUTTON_X1), uint8_t(SDL_BUTTON_X2)}) {
         dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONDOWN, side, on.x, on.y));
@@ -285,3 +287,5 @@ TEST_F(SdlDummy, SideMouseButtonsDoNothing)
     dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, on.x, on.y));
     EXPECT_EQ(scenario.form().phase, phaseclosingsetup);
 }
+
+} // namespace mirvo

@@ -16,11 +16,13 @@
 #include <optional>
 #include <sstream>
 
-#include "mirvo2/mirvo2gui.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvo2setup/settingsfile.h"
-#include "mirvo2setup/setupdialog.h"
+#include "mainwindow/mainwindow.h"
+#include "base/settings.h"
+#include "setup/settingsfile.h"
+#include "setup/setupdialog.h"
 #include "platform/audio_mixer.h"
+
+namespace mirvo {
 
 namespace fs = std::filesystem;
 
@@ -39,9 +41,9 @@ void spit(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-bool samesettings(const tsettings& a, const tsettings& b)
+bool samesettings(const Settings& a, const Settings& b)
 {
-    return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.lupa == b.lupa &&
+    return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.magnifier == b.magnifier &&
            a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
            a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup && a.windowscale == b.windowscale;
 }
@@ -51,7 +53,7 @@ class FakeDialog : public SetupDialog {
 public:
     int shown = 0;
     bool pressok = false;
-    bool showmodal(tsettings& s) override
+    bool showmodal(Settings& s) override
     {
         ++shown;
         if (pressok) s.volume = 42, s.runsetup = false;
@@ -70,19 +72,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // loadreg through a main window over the file, with the given arguments,
+    // loadsettings through a main window over the file, with the given arguments,
     // whose settings were `before` until then.
-    tsettings load(std::vector<std::string> args = {})
+    Settings load(std::vector<std::string> args = {})
     {
         SettingsFile file(path.string());
-        TForm1 form(services(file, args));
+        MainWindow form(services(file, args));
         form.settings = before;
-        form.loadreg();
+        form.loadsettings();
         return form.settings;
     }
-    tservices services(SettingsFile& file, std::vector<std::string> args)
+    Services services(SettingsFile& file, std::vector<std::string> args)
     {
-        tservices s;
+        Services s;
         s.audio = &sound;
         s.settingsfile = &file;
         s.setupdialog = &dialog;
@@ -96,58 +98,58 @@ protected:
     }
 
     fs::path folder, path;
-    tsettings before;
+    Settings before;
     FakeDialog dialog;
     MixerDevice sound;
 };
 
 struct ReadCase {
     const char* stored;
-    std::function<void(tsettings&)> expect; // applied to the defaults
+    std::function<void(Settings&)> expect; // applied to the defaults
 };
 
 TEST_F(SettingsStore, ReadingRules)
 {
     const ReadCase cases[] = {
-        {"", [](tsettings&) {}},
-        {"Lupa=2\n", [](tsettings& s) { s.lupa = true; }},
-        {"Lupa=-1\n", [](tsettings& s) { s.lupa = true; }},
-        {"Lupa=yes\n", [](tsettings&) {}},
-        {"Lupa=99999999999\n", [](tsettings&) {}},
-        {"Full Screen=0\n", [](tsettings& s) { s.fullscreen = false; }},
-        {"Fade=abc\n", [](tsettings&) {}},
-        {"Fade=+-0\n", [](tsettings&) {}},
-        {"Stereo=1x\n", [](tsettings&) {}},
-        {"Nosound=\n", [](tsettings&) {}},
-        {"Volume=150\n", [](tsettings& s) { s.volume = 100; }},
-        {"Volume=-5\n", [](tsettings& s) { s.volume = 100; }},
-        {"Volume=0\n", [](tsettings& s) { s.volume = 0; }},
-        {"Volume=abc\n", [](tsettings& s) { s.volume = 100; }},
-        {"Volume=2147483648\n", [](tsettings& s) { s.volume = 100; }},
-        {"Freq=48000\n", [](tsettings& s) { s.freq = 48000; }},
-        {"Freq=8000\n", [](tsettings& s) { s.freq = 8000; }},
-        {"Freq=192000\n", [](tsettings& s) { s.freq = 192000; }},
-        {"Freq=7\n", [](tsettings&) {}},
-        {"Freq=-7\n", [](tsettings&) {}},
-        {"Freq=192001\n", [](tsettings&) {}},
-        {"Freq=99999999999\n", [](tsettings&) {}},
-        {"Freq=+22050\r\n", [](tsettings& s) { s.freq = 22050; }},
-        {"Window scale=2\n", [](tsettings& s) { s.windowscale = 2; }},
-        {"Window scale=4\n", [](tsettings& s) { s.windowscale = 4; }},
-        {"Window scale=5\n", [](tsettings&) {}},
-        {"Window scale=-1\n", [](tsettings&) {}},
-        {"  volume = 30 \n", [](tsettings& s) { s.volume = 30; }},
-        {"\xEF\xBB\xBF[SOFTWARE\\VKT\\Mirvo2]\nVolume=30\n", [](tsettings& s) { s.volume = 30; }},
-        {"b16bit=0\nb16bit=1\n", [](tsettings&) {}},
-        {"Volume=abc\nVolume=20\n", [](tsettings& s) { s.volume = 20; }},
+        {"", [](Settings&) {}},
+        {"Lupa=2\n", [](Settings& s) { s.magnifier = true; }},
+        {"Lupa=-1\n", [](Settings& s) { s.magnifier = true; }},
+        {"Lupa=yes\n", [](Settings&) {}},
+        {"Lupa=99999999999\n", [](Settings&) {}},
+        {"Full Screen=0\n", [](Settings& s) { s.fullscreen = false; }},
+        {"Fade=abc\n", [](Settings&) {}},
+        {"Fade=+-0\n", [](Settings&) {}},
+        {"Stereo=1x\n", [](Settings&) {}},
+        {"Nosound=\n", [](Settings&) {}},
+        {"Volume=150\n", [](Settings& s) { s.volume = 100; }},
+        {"Volume=-5\n", [](Settings& s) { s.volume = 100; }},
+        {"Volume=0\n", [](Settings& s) { s.volume = 0; }},
+        {"Volume=abc\n", [](Settings& s) { s.volume = 100; }},
+        {"Volume=2147483648\n", [](Settings& s) { s.volume = 100; }},
+        {"Freq=48000\n", [](Settings& s) { s.freq = 48000; }},
+        {"Freq=8000\n", [](Settings& s) { s.freq = 8000; }},
+        {"Freq=192000\n", [](Settings& s) { s.freq = 192000; }},
+        {"Freq=7\n", [](Settings&) {}},
+        {"Freq=-7\n", [](Settings&) {}},
+        {"Freq=192001\n", [](Settings&) {}},
+        {"Freq=99999999999\n", [](Settings&) {}},
+        {"Freq=+22050\r\n", [](Settings& s) { s.freq = 22050; }},
+        {"Window scale=2\n", [](Settings& s) { s.windowscale = 2; }},
+        {"Window scale=4\n", [](Settings& s) { s.windowscale = 4; }},
+        {"Window scale=5\n", [](Settings&) {}},
+        {"Window scale=-1\n", [](Settings&) {}},
+        {"  volume = 30 \n", [](Settings& s) { s.volume = 30; }},
+        {"\xEF\xBB\xBF[SOFTWARE\\VKT\\Mirvo2]\nVolume=30\n", [](Settings& s) { s.volume = 30; }},
+        {"b16bit=0\nb16bit=1\n", [](Settings&) {}},
+        {"Volume=abc\nVolume=20\n", [](Settings& s) { s.volume = 20; }},
         {"Rotor-zoom=0\nRun setup=0\nAlways on top=0\n",
-         [](tsettings& s) { s.rotorzoom = false, s.runsetup = false, s.alwaysontop = false; }},
-        {"# a note\n; another\nOther value=9\n", [](tsettings&) {}},
+         [](Settings& s) { s.rotorzoom = false, s.runsetup = false, s.alwaysontop = false; }},
+        {"# a note\n; another\nOther value=9\n", [](Settings&) {}},
     };
     for (const ReadCase& c : cases) {
         store(c.stored);
-        before.volume = 77, before.lupa = true; // nothing of before may stay
-        tsettings expected;
+        before.volume = 77, before.magnifier = true; // nothing of before may stay
+        Settings expected;
         c.expect(expected);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(samesettings(load(), expected)) << "stored: " << c.stored;
@@ -160,7 +162,7 @@ TEST_F(SettingsStore, ValuesItCannotTakeAreNamed)
 {
     store("Volume=abc\nLupa=yes\nFreq=7\nFade=0\nStereo=2147483648\nSkin=blue\nRun setup=0\n");
     testing::internal::CaptureStderr();
-    tsettings read = load();
+    Settings read = load();
     std::string said = testing::internal::GetCapturedStderr();
     for (const char* named : {"Volume=abc", "Lupa=yes", "Freq=7", "Stereo=2147483648", path.c_str()})
         EXPECT_NE(said.find(named), std::string::npos) << named << " in: " << said;
@@ -181,27 +183,27 @@ TEST(ReadSettingValue, ReadsLikeTheFile)
         const char* name;
         const char* text;
         bool taken;
-        std::function<void(tsettings&)> expect; // applied to the starting record
+        std::function<void(Settings&)> expect; // applied to the starting record
     };
     const Case cases[] = {
-        {"Lupa", "1", true, [](tsettings& s) { s.lupa = true; }},
-        {"lupa", "0", true, [](tsettings& s) { s.lupa = false; }},
-        {"Full Screen", "7", true, [](tsettings& s) { s.fullscreen = true; }},
-        {"Fade", "yes", false, [](tsettings& s) { s.fade = true; }},
-        {"Fade", " 0", false, [](tsettings& s) { s.fade = true; }},
-        {"Volume", "+40", true, [](tsettings& s) { s.volume = 40; }},
-        {"Volume", "101", false, [](tsettings& s) { s.volume = 100; }},
-        {"Volume", "-2147483649", false, [](tsettings& s) { s.volume = 100; }},
-        {"Freq", "11025", true, [](tsettings& s) { s.freq = 11025; }},
-        {"Freq", "7999", false, [](tsettings& s) { s.freq = 44100; }},
-        {"Freq", "", false, [](tsettings& s) { s.freq = 44100; }},
-        {"Volumes", "5", false, [](tsettings&) {}},
-        {"", "1", false, [](tsettings&) {}},
+        {"Lupa", "1", true, [](Settings& s) { s.magnifier = true; }},
+        {"lupa", "0", true, [](Settings& s) { s.magnifier = false; }},
+        {"Full Screen", "7", true, [](Settings& s) { s.fullscreen = true; }},
+        {"Fade", "yes", false, [](Settings& s) { s.fade = true; }},
+        {"Fade", " 0", false, [](Settings& s) { s.fade = true; }},
+        {"Volume", "+40", true, [](Settings& s) { s.volume = 40; }},
+        {"Volume", "101", false, [](Settings& s) { s.volume = 100; }},
+        {"Volume", "-2147483649", false, [](Settings& s) { s.volume = 100; }},
+        {"Freq", "11025", true, [](Settings& s) { s.freq = 11025; }},
+        {"Freq", "7999", false, [](Settings& s) { s.freq = 44100; }},
+        {"Freq", "", false, [](Settings& s) { s.freq = 44100; }},
+        {"Volumes", "5", false, [](Settings&) {}},
+        {"", "1", false, [](Settings&) {}},
     };
     for (const Case& c : cases) {
-        tsettings start;
-        start.fade = false, start.lupa = true, start.fullscreen = false, start.volume = 9, start.freq = 22050;
-        tsettings s = start, expected = start;
+        Settings start;
+        start.fade = false, start.magnifier = true, start.fullscreen = false, start.volume = 9, start.freq = 22050;
+        Settings s = start, expected = start;
         c.expect(expected);
         std::string note;
         EXPECT_EQ(readsettingvalue(s, c.name, c.text, &note), c.taken) << c.name << "=" << c.text;
@@ -212,15 +214,15 @@ TEST(ReadSettingValue, ReadsLikeTheFile)
 
 TEST_F(SettingsStore, RoundTripOfAllElevenValues)
 {
-    tsettings changed;
-    changed.fullscreen = false, changed.alwaysontop = false, changed.fade = false, changed.lupa = true;
+    Settings changed;
+    changed.fullscreen = false, changed.alwaysontop = false, changed.fade = false, changed.magnifier = true;
     changed.rotorzoom = false, changed.nosound = true, changed.b16bit = false, changed.stereo = false;
     changed.freq = 11025, changed.volume = 0, changed.runsetup = false, changed.windowscale = 3;
     {
         SettingsFile file(path.string());
-        TForm1 form(services(file, {}));
+        MainWindow form(services(file, {}));
         form.settings = changed;
-        form.savereg();
+        form.savesettings();
         EXPECT_EQ(file.problem, "");
     }
     EXPECT_EQ(slurp(path), "[SOFTWARE\\VKT\\Mirvo2]\n"
@@ -234,10 +236,10 @@ TEST_F(SettingsStore, SaveKeepsOtherValuesAndLeavesNoTemporaryFile)
 {
     store("Skin=1\nVolume=12\n");
     SettingsFile file(path.string());
-    TForm1 form(services(file, {}));
-    form.loadreg();
+    MainWindow form(services(file, {}));
+    form.loadsettings();
     form.settings.volume = 64;
-    form.savereg();
+    form.savesettings();
     std::string text = slurp(path);
     EXPECT_NE(text.find("Skin=1\n"), std::string::npos);
     EXPECT_NE(text.find("Volume=64\n"), std::string::npos);
@@ -269,11 +271,11 @@ TEST_F(SettingsStore, DamagedFileGivesDefaultsAndAMessage)
         EXPECT_NE(file.problem, "") << c.what;
 
         testing::internal::CaptureStderr();
-        tsettings read = load();
+        Settings read = load();
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(path.string()), std::string::npos) << c.what << ": " << said;
-        tsettings expected;
-        if (std::string(c.what) == "truncated") expected.runsetup = false, expected.lupa = true;
+        Settings expected;
+        if (std::string(c.what) == "truncated") expected.runsetup = false, expected.magnifier = true;
         EXPECT_TRUE(samesettings(read, expected)) << c.what;
     }
 }
@@ -282,9 +284,9 @@ TEST_F(SettingsStore, SaveOverAFolderFailsAndSaysSo)
 {
     fs::create_directories(path / "inside");
     SettingsFile file(path.string());
-    TForm1 form(services(file, {}));
+    MainWindow form(services(file, {}));
     testing::internal::CaptureStderr();
-    form.savereg();
+    form.savesettings();
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(path.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(path / "inside"));
@@ -322,7 +324,7 @@ TEST_F(SettingsStore, KilledSaveNeverLeavesAPartialFile)
         ::waitpid(child, nullptr, 0);
         SettingsFile after(path.string());
         ASSERT_TRUE(after.load()) << after.problem;
-        tsettings read;
+        Settings read;
         readsettings(after, read);
         EXPECT_TRUE(read.volume == 1 || read.volume == 2) << slurp(path);
     }
@@ -527,11 +529,11 @@ TEST_F(SettingsStore, SaveLeavesFilesNotItsOwnAlone)
         SettingsFile file(path.string());
         testing::internal::CaptureStderr();
         {
-            TForm1 form(services(file, {}));
-            form.loadreg();
+            MainWindow form(services(file, {}));
+            form.loadsettings();
             form.settings.volume = 77;
-            form.savereg();
-            form.savereg(); // the program may save twice on its way out
+            form.savesettings();
+            form.savesettings(); // the program may save twice on its way out
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(fingerprint(target), before) << c.what;
@@ -560,11 +562,11 @@ TEST_F(SettingsStore, SaveWritesThroughALinkToTheUsersOwnFile)
     fs::permissions(real, fs::perms(0600));
     fs::create_symlink(real, path);
     SettingsFile file(path.string());
-    TForm1 form(services(file, {}));
-    form.loadreg();
+    MainWindow form(services(file, {}));
+    form.loadsettings();
     form.settings.volume = 77;
     testing::internal::CaptureStderr();
-    form.savereg();
+    form.savesettings();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(fs::is_symlink(path));
     const std::string written = slurp(real);
@@ -634,11 +636,11 @@ TEST(CommandLine, FindParamStr)
     };
     for (const Case& c : cases) {
         MixerDevice sound;
-        tservices services;
+        Services services;
         services.audio = &sound;
         services.args = c.args;
-        TForm1 form(services);
-        EXPECT_EQ(form.findparamstr("-s"), c.position) << testing::PrintToString(c.args);
+        MainWindow form(services);
+        EXPECT_EQ(form.findswitch("-s"), c.position) << testing::PrintToString(c.args);
     }
 }
 
@@ -667,14 +669,14 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
 {
     dialog.pressok = true;
     SettingsFile file(path.string());
-    TForm1 form(services(file, {}));
-    form.loadreg();
+    MainWindow form(services(file, {}));
+    form.loadsettings();
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(form.settings.volume, 42);
-    form.savereg();
+    form.savesettings();
     dialog.pressok = false;
     dialog.shown = 0;
-    tsettings read = load();
+    Settings read = load();
     EXPECT_EQ(read.volume, 42);
     EXPECT_FALSE(read.runsetup);
     EXPECT_EQ(dialog.shown, 0);
@@ -683,13 +685,15 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
 TEST(SettingsWithoutStore, KeepTheHostsSettingsAndSkipTheDialog)
 {
     MixerDevice sound;
-    tservices services;
+    Services services;
     services.audio = &sound;
-    TForm1 form(services);
+    MainWindow form(services);
     form.settings.volume = 33;
-    form.loadreg(); // runsetup is on, but there is no dialog to show
-    form.savereg();
+    form.loadsettings(); // runsetup is on, but there is no dialog to show
+    form.savesettings();
     EXPECT_EQ(form.settings.volume, 33);
 }
 
 } // namespace
+
+} // namespace mirvo

@@ -4,15 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvo2setup/setupdialog.h"
+#include "base/settings.h"
+#include "setup/setupdialog.h"
 #include "platform/setupdialog_fltk.h"
+
+namespace mirvo {
 
 namespace {
 
-bool samesettings(const tsettings& a, const tsettings& b)
+bool samesettings(const Settings& a, const Settings& b)
 {
-    return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.lupa == b.lupa &&
+    return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.magnifier == b.magnifier &&
            a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
            a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup;
 }
@@ -22,30 +24,30 @@ bool samesettings(const tsettings& a, const tsettings& b)
 TEST(SetupForm, EachCheckBoxCarriesItsOwnOption)
 {
     struct Pair {
-        bool tsettings::*option;
-        bool Tsetupform::*box;
+        bool Settings::*option;
+        bool SetupChoices::*box;
     };
     const Pair pairs[] = {
-        {&tsettings::fullscreen, &Tsetupform::fullscreenbox}, {&tsettings::alwaysontop, &Tsetupform::alwaysontopbox},
-        {&tsettings::fade, &Tsetupform::fadebox},             {&tsettings::lupa, &Tsetupform::lupabox},
-        {&tsettings::rotorzoom, &Tsetupform::rotorzoombox},   {&tsettings::nosound, &Tsetupform::nosoundbox},
-        {&tsettings::b16bit, &Tsetupform::b16box},            {&tsettings::stereo, &Tsetupform::stereobox},
-        {&tsettings::runsetup, &Tsetupform::runsetupbox},
+        {&Settings::fullscreen, &SetupChoices::fullscreenbox}, {&Settings::alwaysontop, &SetupChoices::alwaysontopbox},
+        {&Settings::fade, &SetupChoices::fadebox},             {&Settings::magnifier, &SetupChoices::magnifierbox},
+        {&Settings::rotorzoom, &SetupChoices::rotorzoombox},   {&Settings::nosound, &SetupChoices::nosoundbox},
+        {&Settings::b16bit, &SetupChoices::b16box},            {&Settings::stereo, &SetupChoices::stereobox},
+        {&Settings::runsetup, &SetupChoices::runsetupbox},
     };
-    Tsetupform plain;
-    plain.FormShow(tsettings{});
+    SetupChoices plain;
+    plain.showsettings(Settings{});
     for (const Pair& p : pairs) {
-        tsettings s;
+        Settings s;
         s.*p.option = !(s.*p.option);
-        Tsetupform form;
-        form.FormShow(s);
+        SetupChoices form;
+        form.showsettings(s);
         for (const Pair& q : pairs)
             EXPECT_EQ(form.*q.box, &q == &p ? !(plain.*q.box) : plain.*q.box);
         EXPECT_EQ(form.*p.box, s.*p.option);
-        tsettings back;
+        Settings back;
         back.*p.option = s.*p.option; // only what the dialog holds matters
         back.volume = 7, back.freq = 11025;
-        form.okbuttonClick(back);
+        form.storechoices(back);
         EXPECT_TRUE(samesettings(back, s));
     }
 }
@@ -54,7 +56,7 @@ TEST(SetupForm, RateShowsAsOneRadioButtonAndOkStoresItsRate)
 {
     struct Case {
         int32_t freq;
-        bool f44, f22, f11;
+        bool rate44100, rate22050, rate11025;
         int32_t stored;
     };
     const Case cases[] = {
@@ -62,26 +64,26 @@ TEST(SetupForm, RateShowsAsOneRadioButtonAndOkStoresItsRate)
         {48000, true, false, false, 44100}, {0, true, false, false, 44100},     {-1, true, false, false, 44100},
     };
     for (const Case& c : cases) {
-        tsettings s;
+        Settings s;
         s.freq = c.freq;
-        Tsetupform form;
-        form.FormShow(s);
-        EXPECT_EQ(form.f44, c.f44) << c.freq;
-        EXPECT_EQ(form.f22, c.f22) << c.freq;
-        EXPECT_EQ(form.f11, c.f11) << c.freq;
-        form.okbuttonClick(s);
+        SetupChoices form;
+        form.showsettings(s);
+        EXPECT_EQ(form.rate44100, c.rate44100) << c.freq;
+        EXPECT_EQ(form.rate22050, c.rate22050) << c.freq;
+        EXPECT_EQ(form.rate11025, c.rate11025) << c.freq;
+        form.storechoices(s);
         EXPECT_EQ(s.freq, c.stored);
     }
 }
 
 TEST(SetupForm, NoRadioButtonCheckedStores44100)
 {
-    tsettings s;
+    Settings s;
     s.freq = 11025;
-    Tsetupform form;
-    form.FormShow(s);
-    form.f11 = false;
-    form.okbuttonClick(s);
+    SetupChoices form;
+    form.showsettings(s);
+    form.rate11025 = false;
+    form.storechoices(s);
     EXPECT_EQ(s.freq, 44100);
 }
 
@@ -89,11 +91,11 @@ TEST(SetupForm, VolumeTravelsThroughTheTrackBarInRange)
 {
     const int32_t cases[][2] = {{0, 0}, {37, 37}, {100, 100}, {150, 100}, {-5, 0}};
     for (const auto& [volume, stored] : cases) {
-        tsettings s;
+        Settings s;
         s.volume = volume;
-        Tsetupform form;
-        form.FormShow(s);
-        form.okbuttonClick(s);
+        SetupChoices form;
+        form.showsettings(s);
+        form.storechoices(s);
         EXPECT_EQ(s.volume, stored) << volume;
     }
 }
@@ -103,7 +105,7 @@ TEST(FltkSetupDialog, WithoutADisplayIsSkippedAsIfClosed)
     const char* display = std::getenv("DISPLAY");
     std::string keep = display ? display : "";
     ::unsetenv("DISPLAY");
-    tsettings s;
+    Settings s;
     s.volume = 12;
     FltkSetupDialog dialog;
     EXPECT_FALSE(dialog.showmodal(s));
@@ -112,3 +114,5 @@ TEST(FltkSetupDialog, WithoutADisplayIsSkippedAsIfClosed)
 }
 
 } // namespace
+
+} // namespace mirvo

@@ -24,6 +24,8 @@
 
 extern char** environ;
 
+namespace mirvo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -190,3 +192,5 @@ TEST(QuitSignals, OnTheMainScreenEndTheLoopWithoutAClosingSequence)
     EXPECT_EQ(scenario.form().phase, phasemain);
     EXPECT_FALSE(scenario.form().closed);
 }
+
+} // namespace mirvo

@@ -2,13 +2,15 @@
 // skin through a block dissolve, on the disk's own archives.
 #include <gtest/gtest.h>
 
-#include "mirvo2/skintable.h"
-#include "mirvo2controls/m2button.h"
-#include "mirvo2controls/m2monitor.h"
-#include "mirvo2controls/m2roundlistview.h"
-#include "mirvo2controls/m2textview.h"
+#include "mainwindow/skintable.h"
+#include "controls/button.h"
+#include "controls/monitor.h"
+#include "controls/roundlistview.h"
+#include "controls/textview.h"
 #include "disk_fixture.h"
 #include "scenario_fixture.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -35,20 +37,20 @@ TEST_F(SkinFixture, ARightPressDissolvesIntoTheOtherSkinAndASecondOneRestoresThe
     EXPECT_EQ(scenario.window.screen.pixel(59, 48), startlook.pixel(39, 39));
     run("wait 1000\nexpect phase 2\n");
 
-    const tskinvalues& look = skintable[1];
+    const SkinValues& look = skintable[1];
     EXPECT_EQ(scenario.form().skin, 1);
-    EXPECT_EQ(find<tm2textview>("btextview")->rect, look.textview);
-    EXPECT_EQ(find<tm2textview>("btextview")->font.color, look.textcolor);
-    EXPECT_EQ(find<tm2roundlistview>("blistview")->rect, look.listview);
-    EXPECT_EQ(find<tm2roundlistview>("blistview")->listview->selcolor, look.thumbcolor);
-    EXPECT_EQ(find<tm2monitor>("bmonitor")->rect, look.monitor);
-    EXPECT_EQ(find<tm2monitor>("bmonitor")->backcolor, look.backcolor);
-    for (const tskinbutton& b : look.buttons) {
-        const Rect r = find<tm2button>(b.name)->rect;
+    EXPECT_EQ(find<TextView>("btextview")->rect, look.textview);
+    EXPECT_EQ(find<TextView>("btextview")->font.color, look.textcolor);
+    EXPECT_EQ(find<RoundListView>("blistview")->rect, look.listview);
+    EXPECT_EQ(find<RoundListView>("blistview")->listview->selcolor, look.thumbcolor);
+    EXPECT_EQ(find<Monitor>("bmonitor")->rect, look.monitor);
+    EXPECT_EQ(find<Monitor>("bmonitor")->backcolor, look.backcolor);
+    for (const SkinButton& b : look.buttons) {
+        const Rect r = find<Button>(b.name)->rect;
         EXPECT_EQ((Point{r.left, r.top}), b.topleft) << b.name;
     }
-    EXPECT_FALSE(find<tm2button>("bmarycha")->visible);
-    EXPECT_TRUE(find<tm2control>("blayer1a")->visible);
+    EXPECT_FALSE(find<Button>("bmarycha")->visible);
+    EXPECT_TRUE(find<Control>("blayer1a")->visible);
 
     run("press 300 200 right\nrelease 300 200 right\nwait 1100\nexpect phase 2\nwait 3000\n");
     EXPECT_EQ(scenario.form().skin, 0);
@@ -72,5 +74,7 @@ TEST_F(SkinFixture, ARightPressClosesTheSetupPanelAndWithoutFadeTheChangeIsInsta
     run("press 300 200 right\nrelease 300 200 right\nwait 20\nexpect phase 2\n");
     EXPECT_EQ(scenario.form().skin, 1);
     EXPECT_EQ(scenario.form().panel, 0);
-    EXPECT_EQ(find<tm2control>("bsetupview"), nullptr);
+    EXPECT_EQ(find<Control>("bsetupview"), nullptr);
 }
+
+} // namespace mirvo

@@ -7,21 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/skintable.h"
-#include "mirvodata/archives.h"
-#include "mirvo2controls/m2layer.h"
-#include "mirvo2controls/m2slider.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mainwindow/skintable.h"
+#include "archives/archives.h"
+#include "controls/layer.h"
+#include "controls/slider.h"
+#include "frames/framebuffers.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
 struct Changes {
     int count = 0;
-    tm2control* sender = nullptr;
+    Control* sender = nullptr;
 };
 
-void countchange(void* owner, tm2control* sender)
+void countchange(void* owner, Control* sender)
 {
     auto* c = static_cast<Changes*>(owner);
     ++c->count;
@@ -36,9 +38,9 @@ Rect volumeplace()
 }
 
 struct SliderTest : ::testing::Test {
-    tframebuffers frames;
+    FrameBuffers frames;
     Bitmap& backbuffer = frames.backbuffer;
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
 };
 
 } // namespace
@@ -58,7 +60,7 @@ TEST(Slider, APressTakesTheValueOfItsColumnWithHalvesToEven)
         {{100, 0, 104, 5}, -2, 0, 101, -2},     {{100, 0, 104, 5}, -2, 0, 103, 0}, // -1.5, -0.5
     };
     for (const Case& c : cases) {
-        tm2Hslider s("s", c.rect, c.min, c.max, 12345);
+        Slider s("s", c.rect, c.min, c.max, 12345);
         EXPECT_TRUE(s.mousedown(c.x, c.rect.top, mbleft));
         EXPECT_EQ(s.position, c.expected) << c.min << ".." << c.max << " at column " << c.x;
     }
@@ -66,7 +68,7 @@ TEST(Slider, APressTakesTheValueOfItsColumnWithHalvesToEven)
 
 TEST(Slider, OnlyAChangeRedrawsAndRaisesOnChange)
 {
-    tm2Hslider s("s", {500, 10, 596, 20}, 0, 100, 50);
+    Slider s("s", {500, 10, 596, 20}, 0, 100, 50);
     Changes changes;
     s.onchange = countchange;
     s.changeowner = &changes;
@@ -87,7 +89,7 @@ TEST(Slider, OnlyAChangeRedrawsAndRaisesOnChange)
 
 TEST(Slider, DraggingFollowsColumnsStrictlyBetweenTheEdgesAtAnyHeight)
 {
-    tm2Hslider s("s", {500, 10, 596, 20}, 0, 100, 50);
+    Slider s("s", {500, 10, 596, 20}, 0, 100, 50);
     Changes changes;
     s.onchange = countchange;
     s.changeowner = &changes;
@@ -124,9 +126,9 @@ TEST(VolumeSlider, EveryChangeIsReportedAtOnce)
 {
     // The main window makes each reported value the stored volume and the
     // music's (the music panel's tests hear it).
-    TVolumeSlider v("bvolume", {500, 10, 596, 20}, 0, 100, 50);
+    VolumeSlider v("bvolume", {500, 10, 596, 20}, 0, 100, 50);
     std::vector<int32_t> heard;
-    v.onchange = [&heard, &v](tm2control* sender) {
+    v.onchange = [&heard, &v](Control* sender) {
         EXPECT_EQ(sender, &v);
         heard.push_back(v.position);
     };
@@ -149,7 +151,7 @@ TEST(VolumeSlider, EveryChangeIsReportedAtOnce)
 TEST_F(SliderTest, TheFrameIsDrawnOverAllButTheLastColumnAndRowWithABlackInside)
 {
     const Rect r = volumeplace();
-    tm2Hslider s("bvolume", r, 0, 100, 0);
+    Slider s("bvolume", r, 0, 100, 0);
     s.framecolor = skintable[1].sliderframecolor;
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
     s.paint(frame);
@@ -177,7 +179,7 @@ TEST_F(SliderTest, TheBarRunsFromBlueOverGreenAndYellowToRedLitFromAbove)
         {8, {255, 0, 0}},
     };
     for (const Case& c : cases) {
-        tm2Hslider s("bvolume", r, 0, 8, c.position);
+        Slider s("bvolume", r, 0, 8, c.position);
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
         s.paint(frame);
         const float f = c.position / 8.0f;
@@ -194,7 +196,7 @@ TEST_F(SliderTest, TheBarRunsFromBlueOverGreenAndYellowToRedLitFromAbove)
         EXPECT_EQ(backbuffer.pixel(r.left + 1, r.bottom - 1), s.framecolor) << "the frame's bottom row stays";
     }
     // Full: the bar covers the frame's right column in its rows.
-    tm2Hslider full("bvolume", r, 0, 100, 100);
+    Slider full("bvolume", r, 0, 100, 100);
     full.paint(frame);
     EXPECT_NE(backbuffer.pixel(r.right - 1, r.top + 1), full.framecolor);
     EXPECT_EQ(backbuffer.pixel(r.right - 1, r.top), full.framecolor);
@@ -204,7 +206,7 @@ TEST_F(SliderTest, AnEmptyBarAndAValueOutsideTheRangeStayInsideTheControl)
 {
     const Rect r = volumeplace();
     for (int32_t position : {0, -5, 150}) {
-        tm2Hslider s("bvolume", r, 0, 100, position);
+        Slider s("bvolume", r, 0, 100, position);
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
         s.paint(frame);
         for (int x = r.right; x < r.right + 20; ++x)
@@ -238,7 +240,7 @@ std::vector<uint8_t> holedbmp(int w, int h, Color c)
     put(28, 24, 2);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Color pixel = y == 0 && x >= w / 2 ? tm2layer::transparentblue : c;
+            const Color pixel = y == 0 && x >= w / 2 ? PictureLayer::transparentblue : c;
             uint8_t* p = &b[54 + size_t(h - 1 - y) * pitch + size_t(x) * 3];
             p[0] = pixel.b, p[1] = pixel.g, p[2] = pixel.r;
         }
@@ -249,9 +251,9 @@ struct LayerTest : SliderTest {
     void usearchive(const std::vector<ArchiveEntry>& entries)
     {
         folder.write("gfx.dat", writearchive(entries));
-        archives.gfxdata = std::make_unique<tmirvodata>(folder.file("gfx.dat"));
+        archives.gfxdata = std::make_unique<Archive>(folder.file("gfx.dat"));
     }
-    tarchives archives;
+    Archives archives;
     TempFolder folder;
 };
 
@@ -262,7 +264,7 @@ TEST_F(LayerTest, ALayerTakesItsPictureSizeAndLeavesOutPureBlue)
     const Color colour{0, 0, 254}; // nearly blue is drawn
     usearchive({{skinlayers[0].picture, holedbmp(6, 4, colour)}});
     const Point at = skinlayers[0].topleft;
-    tm2layer layer(skinlayers[0].name, at, skinlayers[0].picture, archives);
+    PictureLayer layer(skinlayers[0].name, at, skinlayers[0].picture, archives);
     EXPECT_EQ(layer.rect, (Rect{at.x, at.y, at.x + 5, at.y + 3}));
 
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
@@ -284,7 +286,7 @@ TEST_F(LayerTest, AMissingOrUnreadablePictureGivesAnEmptyLayerThatDrawsAndCovers
 {
     usearchive({{"broken.bmp", std::vector<uint8_t>(64, 0x42)}});
     for (const char* name : {"absent.bmp", "broken.bmp"}) {
-        tm2layer layer("blayer", {583, 159}, name, archives);
+        PictureLayer layer("blayer", {583, 159}, name, archives);
         EXPECT_EQ(layer.rect, (Rect{583, 159, 582, 158})) << name;
         std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), uint8_t(9));
         layer.paint(frame);
@@ -293,3 +295,5 @@ TEST_F(LayerTest, AMissingOrUnreadablePictureGivesAnEmptyLayerThatDrawsAndCovers
         EXPECT_FALSE(layer.mousedown(582, 158, mbleft)) << name;
     }
 }
+
+} // namespace mirvo

@@ -2,21 +2,23 @@
 #include <gtest/gtest.h>
 
 #include "headless.h"
-#include "mirvo2/mirvo2gui.h"
-#include "mirvo2setup/settingsfile.h"
-#include "mirvo2setup/setupdialog.h"
-#include "mirvo2share/mirvo2share.h"
-#include "mirvodata/mirvodata.h"
+#include "mainwindow/mainwindow.h"
+#include "setup/settingsfile.h"
+#include "setup/setupdialog.h"
+#include "base/settings.h"
+#include "archives/archive.h"
 #include "platform/audio_mixer.h"
 #include "test_data.h"
+
+namespace mirvo {
 
 namespace {
 
 // A dialog that the user answers with OK after switching the lens on.
 struct LensOnDialog : SetupDialog {
-    bool showmodal(tsettings& s) override
+    bool showmodal(Settings& s) override
     {
-        s.lupa = true;
+        s.magnifier = true;
         s.runsetup = false;
         return true;
     }
@@ -31,19 +33,21 @@ TEST(Startup, AnArchiveMissingAfterTheDialogsOkKeepsItsChoices)
     LensOnDialog dialog;
     HeadlessWindow window;
     MixerDevice sound;
-    tservices services;
+    Services services;
     services.window = &window;
     services.audio = &sound;
     services.settingsfile = &file;
     services.setupdialog = &dialog;
     services.datafolders = {folder.path.string()};
-    TForm1 form(services);
-    EXPECT_THROW(form.FormCreate(), ArchiveError);
+    MainWindow form(services);
+    EXPECT_THROW(form.build(), ArchiveError);
 
     SettingsFile stored(folder.file("Mirvo2.conf"));
     ASSERT_TRUE(stored.load());
-    tsettings read;
+    Settings read;
     readsettings(stored, read);
-    EXPECT_TRUE(read.lupa);
+    EXPECT_TRUE(read.magnifier);
     EXPECT_FALSE(read.runsetup);
 }
+
+} // namespace mirvo

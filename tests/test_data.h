@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
+
+namespace mirvo {
 
 struct TempFolder {
     TempFolder()
@@ -42,3 +44,5 @@ private:
         return n;
     }
 };
+
+} // namespace mirvo

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "mirvo2share/cp1250.h"
+#include "base/cp1250.h"
+
+namespace mirvo {
 
 TEST(Cp1250, PolishLettersRoundTrip)
 {
@@ -32,3 +34,5 @@ TEST(Cp1250, RejectsWhatTheCodePageCannotHold)
         EXPECT_EQ(bad, c.offset) << c.text;
     }
 }
+
+} // namespace mirvo

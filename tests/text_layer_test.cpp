@@ -9,6 +9,8 @@
 #include "platform/text_freetype.h"
 #include "test_data.h"
 
+namespace mirvo {
+
 namespace {
 
 // One text layer for the whole file: opening the faces is the slow part.
@@ -209,3 +211,5 @@ TEST(TextLayer, AMissingFontIsAnErrorNamingWhatWasLookedFor)
     EXPECT_NE(message.find("\"Arial\""), std::string::npos) << message;
     EXPECT_NE(message.find("Liberation Sans"), std::string::npos) << message;
 }
+
+} // namespace mirvo

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2controls/m2listview.h"
-#include "mirvo2controls/m2textview.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "controls/listview.h"
+#include "controls/textview.h"
+#include "frames/framebuffers.h"
 #include "platform/text_freetype.h"
 #include "reading_fixtures.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -22,7 +24,7 @@ Lines layout(const std::string& document, bool wrap = true, Rect rect = narrow)
 {
     DocArchive doc({docentry("d.txt", document)});
     FakeText text;
-    tm2textview view("v", rect, testfont(), "d.txt", wrap, text, doc.archives);
+    TextView view("v", rect, testfont(), "d.txt", wrap, text, doc.archives);
     return view.lines;
 }
 
@@ -42,7 +44,7 @@ struct TextViewTest : ::testing::Test {
     DocArchive doc;
     FakeText text;
     // 240 pixels of text in 100: scrolls 140, the thumb travels 77.
-    tm2textview view{"v", {100, 0, 299, 99}, testfont(), "twenty.txt", true, text, doc.archives};
+    TextView view{"v", {100, 0, 299, 99}, testfont(), "twenty.txt", true, text, doc.archives};
 };
 
 } // namespace
@@ -109,7 +111,7 @@ TEST(TextViewLoading, EveryParagraphStartsItsOwnLineEvenWhenItsFirstPieceMeasure
 // first maxdocumentbytes bytes; a note line tells that more follows.
 TEST(TextViewLoading, AHugeDocumentShowsItsFirstLinesAndANote)
 {
-    const size_t cap = tm2textview::maxlines, bytes = tm2textview::maxdocumentbytes;
+    const size_t cap = TextView::maxlines, bytes = TextView::maxdocumentbytes;
     const std::string word(10, 'w'); // fills a line of the narrow view
     std::string words; // wraps into cap + 1 lines
     for (size_t i = 0; i <= cap; ++i) words += word + " ";
@@ -130,15 +132,15 @@ TEST(TextViewLoading, AHugeDocumentShowsItsFirstLinesAndANote)
     for (const Case& c : cases) {
         const Lines lines = layout(c.document, c.wrap);
         ASSERT_EQ(lines.size(), c.lines + (c.cut ? 1 : 0)) << c.what;
-        EXPECT_EQ(lines.back() == tm2textview::cutnote(), c.cut) << c.what;
+        EXPECT_EQ(lines.back() == TextView::cutnote(), c.cut) << c.what;
         EXPECT_LE(lines.front().size(), bytes) << c.what;
     }
     // The note names the cap.
-    EXPECT_NE(tm2textview::cutnote().find(std::to_string(cap)), std::string::npos) << tm2textview::cutnote();
+    EXPECT_NE(TextView::cutnote().find(std::to_string(cap)), std::string::npos) << TextView::cutnote();
     // The lists built on the view keep one entry a line.
     DocArchive doc({docentry("list.txt", std::string(1000001, '\n'))});
     FakeText text;
-    tm2listview list("l", narrow, testfont(), "list.txt", text, doc.archives);
+    ListView list("l", narrow, testfont(), "list.txt", text, doc.archives);
     EXPECT_EQ(list.lines.size(), cap + 1);
     EXPECT_EQ(list.items.size(), list.lines.size());
 }
@@ -149,7 +151,7 @@ TEST(TextViewLoading, AMissingDocumentShowsOneUnwrappedLineAndCountsAsShown)
     const std::string message = "File [nope.txt] doesn't exist in [DOC.DAT]!";
     {
         DocArchive doc({docentry("d.txt", "x")});
-        tm2textview view("v", narrow, testfont(), "", true, text, doc.archives);
+        TextView view("v", narrow, testfont(), "", true, text, doc.archives);
         EXPECT_TRUE(view.lines.empty());
         EXPECT_TRUE(view.loaddoc("nope.txt"));
         EXPECT_EQ(view.lines, (Lines{message})); // far wider than the view, still one line
@@ -158,8 +160,8 @@ TEST(TextViewLoading, AMissingDocumentShowsOneUnwrappedLineAndCountsAsShown)
         EXPECT_FALSE(view.loaddoc("nope.txt"));
     }
     // No archive at all: the same.
-    tarchives none;
-    tm2textview view("v", narrow, testfont(), "nope.txt", true, text, none);
+    Archives none;
+    TextView view("v", narrow, testfont(), "nope.txt", true, text, none);
     EXPECT_EQ(view.lines, (Lines{message}));
 }
 
@@ -206,7 +208,7 @@ TEST_F(TextViewTest, ScrollingIsClampedToTheText)
 TEST_F(TextViewTest, TextExactlyAsTallAsTheViewHasNoBarAndDoesNotMove)
 {
     // 8 lines of 12 in 96 pixels.
-    tm2textview fits("v", {0, 0, 199, 95}, testfont(), "eight.txt", true, text, doc.archives);
+    TextView fits("v", {0, 0, 199, 95}, testfont(), "eight.txt", true, text, doc.archives);
     EXPECT_FALSE(fits.hasbar);
     fits.scrollby(-20);
     fits.thumbto(30);
@@ -332,7 +334,7 @@ TEST_F(TextViewTest, ReloadLaysOutForTheNewWidthAndKeepsThePlaceAsFarAsItFits)
     }();
     DocArchive longdoc({docentry("words.txt", words)});
     // 200 wide: 186 of room for pieces of 20 pixels, 9 a line, 7 lines.
-    tm2textview v("v", {0, 0, 199, 49}, testfont(), "words.txt", true, text, longdoc.archives);
+    TextView v("v", {0, 0, 199, 49}, testfont(), "words.txt", true, text, longdoc.archives);
     ASSERT_EQ(v.lines.size(), 7u);
     v.scrollby(-20);
     v.rect.right = 99; // 86 of room: 4 a line, 15 lines
@@ -354,8 +356,8 @@ TEST_F(TextViewTest, ReloadLaysOutForTheNewWidthAndKeepsThePlaceAsFarAsItFits)
 
 TEST_F(TextViewTest, PaintDrawsOnlyTheLinesInSightClippedToTheTextAreaAndMeasuresNothing)
 {
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     view.setscroll({0, -30}); // line 2 starts 6 pixels above the top
     text.calls.clear();
     text.measures = 0;
@@ -379,10 +381,10 @@ TEST_F(TextViewTest, PaintDrawsOnlyTheLinesInSightClippedToTheTextAreaAndMeasure
 
 TEST_F(TextViewTest, PaintRestoresTheSkinAndDrawsTheGradientBarAndTheThumb)
 {
-    tframebuffers frames;
+    FrameBuffers frames;
     std::fill(frames.skinbuffer.pixels.begin(), frames.skinbuffer.pixels.end(), uint8_t(7));
     std::fill(frames.backbuffer.pixels.begin(), frames.backbuffer.pixels.end(), uint8_t(99));
-    tframe frame = frames.frame();
+    Frame frame = frames.frame();
     view.thumbto(39);
     view.paint(frame);
     const Bitmap& b = frames.backbuffer;
@@ -436,11 +438,11 @@ TEST(TextViewRealText, TheDisksDocumentsWrapInsideTheRoomOnBothSkins)
     DocArchive doc(MIRVO_BUILD_DIR "/doc.dat");
     const Rect places[] = {{40, 92, 413, 323}, {44, 44, 394, 435}};
     int documents = 0;
-    for (const tmirvodatafile& entry : doc.archives.docdata->entries()) {
+    for (const ArchiveRecord& entry : doc.archives.docdata->entries()) {
         ++documents;
         for (Rect place : places) {
-            tm2textview view("btextview", place, testfont(), entry.name, true, freetype(), doc.archives);
-            const int maxwidth = place.right - place.left + 1 - tm2textview::barroom;
+            TextView view("btextview", place, testfont(), entry.name, true, freetype(), doc.archives);
+            const int maxwidth = place.right - place.left + 1 - TextView::barroom;
             ASSERT_FALSE(view.lines.empty()) << entry.name;
             for (const std::string& line : view.lines) {
                 const std::string shown = trimright(line);
@@ -459,12 +461,12 @@ TEST(TextViewRealText, PolishLettersAreDrawnInsideTheTextArea)
     for (int i = 0; i < 40; ++i) paragraph += "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 ";
     DocArchive doc({docentry("pl.txt", paragraph + "\n" + paragraph)});
     const Rect place{40, 92, 413, 323};
-    tm2textview view("btextview", place, testfont(), "pl.txt", true, freetype(), doc.archives);
+    TextView view("btextview", place, testfont(), "pl.txt", true, freetype(), doc.archives);
     ASSERT_TRUE(view.hasbar);
     EXPECT_NE(view.lines[0].find("\xBF\xF3\xB3\xE6"), std::string::npos);
 
-    tframebuffers frames;
-    tframe frame = frames.frame();
+    FrameBuffers frames;
+    Frame frame = frames.frame();
     view.bartop = view.barbottom = view.thumbcolor = {0, 0, 0}; // only text shows
     view.paint(frame);
     int ink = 0;
@@ -477,3 +479,5 @@ TEST(TextViewRealText, PolishLettersAreDrawnInsideTheTextArea)
         }
     EXPECT_GT(ink, 5000);
 }
+
+} // namespace mirvo

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2gfx/transitions.h"
+#include "frames/framebuffers.h"
+#include "frames/transitions.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -15,7 +17,7 @@ struct TransitionFixture : ::testing::Test {
     }
     void drawtransition(float t) { transition.drawtransition(t, backbuffer); }
     Bitmap backbuffer = newframebitmap();
-    ttransition transition;
+    Transition transition;
     Bitmap& fadefrom = transition.fadefrom;
     Bitmap& fadeto = transition.fadeto;
     uint32_t& dissolveseed = transition.dissolveseed;
@@ -110,3 +112,5 @@ TEST_F(TransitionFixture, UnknownKindDrawsNothing)
     drawtransition(0.5f);
     EXPECT_EQ(backbuffer.pixels[1000], 33);
 }
+
+} // namespace mirvo

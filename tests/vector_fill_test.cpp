@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "vector/vectorelement.h"
+#include "vector/mesh.h"
+
+namespace mirvo {
 
 namespace {
 
-using Outline = std::vector<tpointf>;
+using Outline = std::vector<PointF>;
 using Shape = std::vector<Outline>;
 
 // A shape as the loader makes it: every outline closed by its own edges.
-void build(tvectorelement& e, const Shape& shape)
+void build(MeshElement& e, const Shape& shape)
 {
     for (const Outline& o : shape) {
         const int32_t base = e.vertices.count();
@@ -42,7 +44,7 @@ bool guardintact(const Bitmap& b)
 
 Bitmap paintshape(const Shape& shape, int w, int h)
 {
-    tvectorelement e;
+    MeshElement e;
     build(e, shape);
     e.update(0);
     Bitmap b = guarded(w, h);
@@ -61,7 +63,7 @@ bool inside(const Shape& shape, int x, int y)
     bool on = false;
     for (const Outline& o : shape)
         for (size_t i = 0; i < o.size(); ++i) {
-            tpointf p = o[i], q = o[(i + 1) % o.size()];
+            PointF p = o[i], q = o[(i + 1) % o.size()];
             if (p.y > q.y) std::swap(p, q);
             if (!(p.y <= y && y < q.y)) continue;
             const double cx = p.x + (double(y) - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y);
@@ -141,7 +143,7 @@ TEST(PolygonFill, EdgesTakenBelowRowZeroStartAtTheirUpperEnd)
 
 TEST(PolygonFill, WritesTheColourAndAZeroFourthByte)
 {
-    tvectorelement e;
+    MeshElement e;
     build(e, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
     e.red = 10;
     e.green = 20;
@@ -162,7 +164,7 @@ TEST(PolygonFill, WritesTheColourAndAZeroFourthByte)
 
 TEST(PolygonFill, UnpairedCrossingDrawsNothing)
 {
-    tvectorelement e;
+    MeshElement e;
     for (float x : {2.0f, 8.0f, 14.0f}) {
         e.vertices.add(x, 0);
         e.vertices.add(x, 10);
@@ -178,7 +180,7 @@ TEST(PolygonFill, UnpairedCrossingDrawsNothing)
 
 TEST(PolygonFill, OutlineModeDrawsEdgesInThePen)
 {
-    tvectorelement e;
+    MeshElement e;
     build(e, {{{1, 1}, {6, 1}, {6, 4}}});
     e.filled = false;
     e.pen = {0, 200, 0};
@@ -195,7 +197,7 @@ TEST(PolygonFill, DamagedShapesStayInsideTheBitmap)
     const float inf = INFINITY, nan = NAN;
     struct Case {
         const char* what;
-        std::vector<tpointf> vertices;
+        std::vector<PointF> vertices;
         std::vector<std::pair<int32_t, int32_t>> edges;
         int32_t filledrow; // a row that must come out filled, or -1
     } cases[] = {
@@ -205,8 +207,8 @@ TEST(PolygonFill, DamagedShapesStayInsideTheBitmap)
         {"spikes far above and below", {{2, -1e9f}, {8, 1e9f}, {14, -1e9f}}, {{0, 1}, {1, 2}, {2, 0}}, 3},
     };
     for (const Case& c : cases) {
-        tvectorelement e;
-        for (tpointf v : c.vertices) e.vertices.add(v.x, v.y);
+        MeshElement e;
+        for (PointF v : c.vertices) e.vertices.add(v.x, v.y);
         for (auto [a, bb] : c.edges) e.edges.add(a, bb);
         e.update(0);
         Bitmap b = guarded(16, 12);
@@ -223,7 +225,7 @@ TEST(PolygonFill, DamagedShapesStayInsideTheBitmap)
     }
 
     // More edges on a row than the active list holds: the rest are ignored.
-    tvectorelement many;
+    MeshElement many;
     for (int i = 0; i < 3000; ++i) {
         many.vertices.add(float(i % 40) - 10, -1);
         many.vertices.add(float(i % 40) - 10, 20);
@@ -235,7 +237,7 @@ TEST(PolygonFill, DamagedShapesStayInsideTheBitmap)
     EXPECT_TRUE(guardintact(b));
 
     // Before its first update, and into bitmaps it cannot fill, it paints nothing.
-    tvectorelement fresh;
+    MeshElement fresh;
     build(fresh, {{{0, 0}, {8, 0}, {8, 8}}});
     Bitmap untouched(8, 8, 4);
     fresh.paint(untouched);
@@ -246,3 +248,5 @@ TEST(PolygonFill, DamagedShapesStayInsideTheBitmap)
     EXPECT_EQ(untouched.pixels, std::vector<uint8_t>(8 * 8 * 4, 0));
     EXPECT_EQ(rgb.pixels, std::vector<uint8_t>(8 * 8 * 3, 0));
 }
+
+} // namespace mirvo

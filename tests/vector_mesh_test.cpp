@@ -7,19 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "vector/ascloader2d.h"
-#include "vector/vectorelement.h"
+#include "vector/ascmesh.h"
+#include "vector/mesh.h"
+
+namespace mirvo {
 
 namespace {
 
 using Edges = std::vector<std::pair<int32_t, int32_t>>;
 
-const tvectorelement& shape(const telementcollection& c, int32_t i) { return dynamic_cast<const tvectorelement&>(*c.get(i)); }
+const MeshElement& shape(const SceneGroup& c, int32_t i) { return dynamic_cast<const MeshElement&>(*c.get(i)); }
 
-Edges edgesof(const tvectorelement& e)
+Edges edgesof(const MeshElement& e)
 {
     Edges out;
-    for (const tedge& d : e.edges.items) out.push_back({d.a, d.b});
+    for (const Edge& d : e.edges.items) out.push_back({d.a, d.b});
     return out;
 }
 
@@ -52,11 +54,11 @@ const char* const twomeshes =
 
 TEST(MeshLoader, MeshesBecomeWhiteFilledShapesInFileOrder)
 {
-    telementcollection c;
+    SceneGroup c;
     loadasc(twomeshes, c);
     ASSERT_EQ(c.count(), 2);
 
-    const tvectorelement& square = shape(c, 0);
+    const MeshElement& square = shape(c, 0);
     ASSERT_EQ(square.vertices.count(), 5);
     EXPECT_EQ(square.vertices.get(2).x, 10.0f);
     EXPECT_EQ(square.vertices.get(2).y, -2.5f) << "y is negated; z is not read";
@@ -66,7 +68,7 @@ TEST(MeshLoader, MeshesBecomeWhiteFilledShapesInFileOrder)
     EXPECT_TRUE(square.filled);
     EXPECT_EQ(square.red + square.green + square.blue, 3 * 255);
 
-    const tvectorelement& tri = shape(c, 1);
+    const MeshElement& tri = shape(c, 1);
     EXPECT_EQ(tri.vertices.count(), 3);
     EXPECT_EQ(edgesof(tri), (Edges{{0, 1}, {2, 0}})) << "flags 1, 0, 1 keep ab and ca";
 }
@@ -89,7 +91,7 @@ TEST(MeshLoader, OnlyExactLinesCount)
         {"TRI-MESH,\nVertex 0: X: 1 Y: 2 Z: 0\n", -1, {}},               // no mesh: nothing
     };
     for (const Case& k : cases) {
-        telementcollection c;
+        SceneGroup c;
         loadasc(k.text, c);
         if (k.vertices < 0) {
             EXPECT_EQ(c.count(), 0) << k.text;
@@ -100,7 +102,7 @@ TEST(MeshLoader, OnlyExactLinesCount)
         EXPECT_EQ(edgesof(shape(c, 0)), k.edges) << k.text;
     }
 
-    telementcollection c;
+    SceneGroup c;
     loadasc("Tri-mesh,\nVertex 0: X: abc Y: 2.5 Z: 0\n", c);
     EXPECT_EQ(shape(c, 0).vertices.get(0).x, 0.0f);
     EXPECT_EQ(shape(c, 0).vertices.get(0).y, -2.5f);
@@ -108,7 +110,7 @@ TEST(MeshLoader, OnlyExactLinesCount)
 
 TEST(MeshLoader, AppendsToWhatTheCollectionHolds)
 {
-    telementcollection c;
+    SceneGroup c;
     loadasc("Tri-mesh,\n", c);
     loadasc("Tri-mesh,\nTri-mesh,\n", c);
     EXPECT_EQ(c.count(), 3);
@@ -116,11 +118,13 @@ TEST(MeshLoader, AppendsToWhatTheCollectionHolds)
 
 TEST(MeshLoader, CoordinatesBeyondASingleBecomeInfinite)
 {
-    telementcollection c;
+    SceneGroup c;
     loadasc("Tri-mesh,\nVertex 0: X: 1e300 Y: 1e300 Z: 0\nVertex 1: X: -1e39 Y: 3.4e38 Z: 0\n", c);
-    const tvectorelement& s = shape(c, 0);
+    const MeshElement& s = shape(c, 0);
     EXPECT_EQ(s.vertices.get(0).x, INFINITY);
     EXPECT_EQ(s.vertices.get(0).y, -INFINITY);
     EXPECT_EQ(s.vertices.get(1).x, -INFINITY);
     EXPECT_TRUE(std::isfinite(s.vertices.get(1).y));
 }
+
+} // namespace mirvo

@@ -5,26 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "vector/elements2d.h"
+#include "vector/scene.h"
+
+namespace mirvo {
 
 namespace {
 
-tpointf transformed(ttransform t, float x, float y)
+PointF transformed(Transform t, float x, float y)
 {
     t.recompute();
     return t.apply(x, y);
 }
 
-tkeys track(std::vector<tkey> keys, bool loop = true)
+KeyTrack track(std::vector<TrackKey> keys, bool loop = true)
 {
-    tkeys k;
+    KeyTrack k;
     k.keys = std::move(keys);
     k.loop = loop;
     return k;
 }
 
 // Records the order of calls into a shared log.
-struct Probe : telement {
+struct Probe : SceneElement {
     Probe(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
     void update(int32_t time) override { log.push_back("update " + name + " " + std::to_string(time)); }
     void paint(Bitmap&) override { log.push_back("paint " + name); }
@@ -38,9 +40,9 @@ TEST(Transform, MapsPointsAsTurnedScaledAndPlaced)
 {
     struct Case {
         const char* what;
-        ttransform t;
+        Transform t;
         float x, y;
-        tpointf expected;
+        PointF expected;
     } cases[] = {
         {"identity", {}, 3, 4, {3, 4}},
         {"quarter turn counter-clockwise, y down", {.angle = 90}, 1, 0, {0, -1}},
@@ -50,7 +52,7 @@ TEST(Transform, MapsPointsAsTurnedScaledAndPlaced)
         {"scale about the centre", {.centerx = 5, .centery = 5, .scalex = 2, .scaley = 2}, 6, 7, {7, 9}},
     };
     for (const Case& c : cases) {
-        const tpointf p = transformed(c.t, c.x, c.y);
+        const PointF p = transformed(c.t, c.x, c.y);
         EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.what;
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.what;
     }
@@ -58,7 +60,7 @@ TEST(Transform, MapsPointsAsTurnedScaledAndPlaced)
 
 TEST(KeyTrack, SearchBracketsTheWrappedTime)
 {
-    const tkeys looping = track({{0, 0, 0}, {100, 10, 20}, {200, 30, 40}});
+    const KeyTrack looping = track({{0, 0, 0}, {100, 10, 20}, {200, 30, 40}});
     struct Case {
         int32_t time;
         int32_t lo, hi, wrapped;
@@ -71,18 +73,18 @@ TEST(KeyTrack, SearchBracketsTheWrappedTime)
         EXPECT_EQ(s->time, c.wrapped) << c.time;
     }
 
-    const tkeys once = track({{40, 1, 2}, {80, 3, 4}}, false);
+    const KeyTrack once = track({{40, 1, 2}, {80, 3, 4}}, false);
     EXPECT_EQ(once.search(10)->lo, 0);
     EXPECT_EQ(once.search(10)->hi, 0);
     EXPECT_EQ(once.search(500)->lo, 1);
     EXPECT_EQ(once.search(500)->hi, 1);
-    EXPECT_FALSE(tkeys{}.search(5));
+    EXPECT_FALSE(KeyTrack{}.search(5));
     EXPECT_EQ(once.key(2), nullptr);
 }
 
 TEST(KeyTrack, ElementFollowsItsTracksAtPositiveTimes)
 {
-    telement e;
+    SceneElement e;
     e.poskeys = track({{0, 0, 0}, {100, 10, 20}, {200, 30, 40}});
     e.anglekeys = track({{40, 90, 0}, {80, 180, 0}}, false);
     struct Case {
@@ -112,7 +114,7 @@ TEST(KeyTrack, ElementFollowsItsTracksAtPositiveTimes)
     }
 
     // Keys sharing a time hold the earlier key's values instead of dividing by zero.
-    telement twin;
+    SceneElement twin;
     twin.poskeys = track({{0, 0, 0}, {10, 1, 1}, {10, 2, 2}, {20, 3, 3}}, false);
     twin.update(10);
     EXPECT_EQ(twin.transform.posx, 1);
@@ -121,7 +123,7 @@ TEST(KeyTrack, ElementFollowsItsTracksAtPositiveTimes)
 TEST(ElementCollection, UpdatesItselfThenEachAndPaintsInOrder)
 {
     std::vector<std::string> log;
-    telementcollection c;
+    SceneGroup c;
     c.add(std::make_unique<Probe>(log, "a"));
     c.add(std::make_unique<Probe>(log, "b"));
     c.poskeys = track({{0, 0, 0}, {10, 100, 100}}, false);
@@ -136,7 +138,7 @@ TEST(ElementCollection, UpdatesItselfThenEachAndPaintsInOrder)
 
 TEST(ElementCollection, PlainElementDrawsItsAxes)
 {
-    telement e;
+    SceneElement e;
     e.transform.posx = 2;
     e.transform.posy = 3;
     e.transform.scalex = e.transform.scaley = 0.05f; // axes 5 pixels long
@@ -153,3 +155,5 @@ TEST(ElementCollection, PlainElementDrawsItsAxes)
             EXPECT_EQ(b.pixel(x, y), ((onx || ony) ? Color{255, 0, 0} : Color{})) << x << "," << y;
         }
 }
+
+} // namespace mirvo

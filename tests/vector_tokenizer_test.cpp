@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "vector/interpretator2.h"
+#include "vector/tokenizer.h"
+
+namespace mirvo {
 
 namespace {
 
 std::vector<std::string> split(std::string_view line, bool lowercase = true)
 {
-    tinterpretator t;
+    Tokenizer t;
     t.lowercase = lowercase;
     t.tokenize(line);
     std::vector<std::string> out;
@@ -51,7 +53,7 @@ TEST(Tokenizer, SplitsAtSpacesAndColonsOutsideQuotes)
 
 TEST(Tokenizer, FaceLineGivesItsFlagsByPosition)
 {
-    tinterpretator t;
+    Tokenizer t;
     t.tokenize("Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:0");
     ASSERT_EQ(t.wordcount(), 14);
     EXPECT_EQ(t.wordint(9), 1);
@@ -105,7 +107,7 @@ TEST(Tokenizer, WordsReadAsNumbersOnlyWhenWhollyNumeric)
         {"-1e400", false, 0, 0},
     };
     for (const Case& c : cases) {
-        const tword w{c.text};
+        const Token w{c.text};
         EXPECT_EQ(w.isnumber, c.isnumber) << '"' << c.text << '"';
         EXPECT_EQ(w.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(w.intvalue, c.intvalue) << '"' << c.text << '"';
@@ -115,14 +117,16 @@ TEST(Tokenizer, WordsReadAsNumbersOnlyWhenWhollyNumeric)
 TEST(Tokenizer, HugeTokensAreReadWhole)
 {
     const std::string digits(4 << 20, '7');
-    const tword big{digits};
+    const Token big{digits};
     EXPECT_FALSE(big.isnumber) << "a 4-million-digit number is beyond a double";
-    const tword tiny{"0." + digits};
+    const Token tiny{"0." + digits};
     EXPECT_TRUE(tiny.isnumber);
     EXPECT_NEAR(tiny.value, 7.0 / 9, 1e-15);
 
-    tinterpretator t;
+    Tokenizer t;
     t.tokenize("\"" + std::string(4 << 20, ' '));
     ASSERT_EQ(t.wordcount(), 1);
     EXPECT_EQ(t.wordtext(0).size(), size_t(4) << 20);
 }
+
+} // namespace mirvo

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "audiofixtures.h"
-#include "mirvo2music/wave.h"
+#include "music/wave.h"
+
+namespace mirvo {
 
 using audiofixtures::ByteWriter;
 
@@ -211,3 +213,5 @@ TEST(Wave, RateConvertsByLinearSteps)
 }
 
 } // namespace
+
+} // namespace mirvo

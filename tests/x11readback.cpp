@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
+namespace mirvo {
+
 std::vector<uint32_t> x11windowpixels(SDL_Window* window, int width, int height)
 {
     SDL_SysWMinfo info;
@@ -18,3 +20,5 @@ std::vector<uint32_t> x11windowpixels(SDL_Window* window, int width, int height)
     XDestroyImage(shown);
     return pixels;
 }
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mirvo {
+
 namespace {
 // The gain counts as recovered when it is this close to 1: what is left
 // would move a 16-bit sample by less than half a step.
@@ -53,3 +55,5 @@ void Limiter::engage(float* frame, int channels, float peak)
     const float g = float(current);
     for (int c = 0; c < channels; ++c) frame[c] *= g;
 }
+
+} // namespace mirvo

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace mirvo {
+
 // The last stage of the mix bus. Overlapping sounds can add up past full
 // scale, which the output would clip into a flat top and a harsh crackle; the
 // limiter lowers the gain instead. It looks at each frame's loudest channel
@@ -46,3 +48,5 @@ private:
     int32_t holdleft = 0;
     double current = 1;
 };
+
+} // namespace mirvo

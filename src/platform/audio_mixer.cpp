@@ -6,8 +6,10 @@
 #include <ostream>
 #include <streambuf>
 
-#include "mirvo2music/wave.h"
-#include "mirvodata/mirvodata.h"
+#include "music/wave.h"
+#include "archives/archive.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -277,3 +279,5 @@ void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)
     else
         for (size_t i = 0; i < count; ++i) out16[i] = tosigned16(mix[i]);
 }
+
+} // namespace mirvo

@@ -5,12 +5,14 @@
 #include <mutex>
 #include <vector>
 
-#include "mirvo2music/audiodevice.h"
+#include "music/audiodevice.h"
 #include "platform/audio_limiter.h"
 
 namespace openmpt {
 class module;
 }
+
+namespace mirvo {
 
 // The audio output without a device: modules through libopenmpt, samples
 // through our own wave decoder (any number of overlapping playbacks) and the
@@ -106,3 +108,5 @@ private:
     std::vector<float> mixbuffer;
     std::vector<float> modulebuffer;
 };
+
+} // namespace mirvo

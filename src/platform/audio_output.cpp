@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace mirvo {
+
 void CallbackProbe::reset(double bufferseconds)
 {
     *this = CallbackProbe{};
@@ -111,3 +113,5 @@ void OutputDevice::watch()
         lossreported = !reopened;
     }
 }
+
+} // namespace mirvo

@@ -11,6 +11,8 @@
 
 #include "platform/audio_mixer.h"
 
+namespace mirvo {
+
 // A sound output that can go away under the program: headphones unplugged, a
 // USB device removed, the sound server restarted. The SDL device in the
 // program, a fake in the tests.
@@ -90,3 +92,5 @@ private:
     bool open = false;
     std::thread watcher;
 };
+
+} // namespace mirvo

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace mirvo {
+
 namespace {
 
 // Frames a callback asks for: 23 ms at 44100 Hz.
@@ -148,3 +150,5 @@ void SdlAudioDevice::free()
     if (audioinitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioinitialised = false;
 }
+
+} // namespace mirvo

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/audio_output.h"
 
+namespace mirvo {
+
 // The audio output on SDL's default audio device: the mixer renders in SDL's
 // audio callback. SDL converts whatever rate or format the hardware refuses,
 // so the mixer always sees the format asked for. Device −2 opens nothing and
@@ -20,3 +22,5 @@ public:
 private:
     bool audioinitialised = false;
 };
+
+} // namespace mirvo

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace mirvo {
+
 namespace {
 
 // FLTK reads its options from preference files the first time it needs one,
@@ -74,3 +76,5 @@ void markasdialog(Fl_Window& window)
     Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motifhints), 5);
 }
+
+} // namespace mirvo

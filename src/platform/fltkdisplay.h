@@ -2,6 +2,9 @@
 
 class Fl_Window;
 
+namespace mirvo {
+
+
 // What the setup dialog and the message boxes share of FLTK.
 
 // Opens FLTK's connection to the X display named by DISPLAY; true when it is
@@ -14,3 +17,5 @@ void fltkclosedisplay();
 // class, and it may be moved and closed, not minimised, maximised or resized.
 // Call once the window is shown.
 void markasdialog(Fl_Window& window);
+
+} // namespace mirvo

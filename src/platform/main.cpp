@@ -1,4 +1,4 @@
 // Mirvo ][: a music disk.
 #include "platform/sdlapp.h"
 
-int main(int argc, char** argv) { return runmirvo2(argc, argv); }
+int main(int argc, char** argv) { return mirvo::rundisk(argc, argv); }

@@ -1,8 +1,10 @@
 #include "platform/mainloop.h"
 
-#include "mirvo2/mirvo2gui.h"
-#include "mirvo2share/clock.h"
+#include "mainwindow/mainwindow.h"
+#include "base/clock.h"
 #include "platform/quitsignals.h"
+
+namespace mirvo {
 
 void runmainloop(LoopHost& host)
 {
@@ -23,6 +25,8 @@ void runmainloop(LoopHost& host)
 
 uint32_t FormLoop::now() { return clock.now(); }
 
-void FormLoop::tick() { form.DXTimer1Timer(); }
+void FormLoop::tick() { form.tick(); }
 
 bool FormLoop::finished() { return form.closed || quitsignal() != 0; }
+
+} // namespace mirvo

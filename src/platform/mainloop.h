@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 
+namespace mirvo {
+
 class Clock;
-class TForm1;
+class MainWindow;
 
 // The interval of the frame tick, in milliseconds.
 inline constexpr uint32_t tickinterval = 20;
@@ -32,12 +34,14 @@ void runmainloop(LoopHost& host);
 // close request was granted or SIGINT or SIGTERM came.
 class FormLoop : public LoopHost {
 public:
-    FormLoop(TForm1& form, Clock& clock) : form(form), clock(clock) {}
+    FormLoop(MainWindow& form, Clock& clock) : form(form), clock(clock) {}
     uint32_t now() override;
     void tick() override;
     bool finished() override;
 
 protected:
-    TForm1& form;
+    MainWindow& form;
     Clock& clock;
 };
+
+} // namespace mirvo

@@ -12,6 +12,8 @@
 
 #include "platform/fltkdisplay.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr int margin = 16;
@@ -130,3 +132,5 @@ void FltkMessageBoxes::closeall()
     boxes.clear();
     if (fl_display) Fl::flush();
 }
+
+} // namespace mirvo

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/messagebox.h"
+#include "mainwindow/messagebox.h"
 
 struct SDL_Window;
+
+namespace mirvo {
+
 struct MessageWindow;
 
 // Message boxes as FLTK windows in the program's own process, so that they
@@ -38,3 +41,5 @@ private:
     SDL_Window* owner = nullptr;
     std::vector<std::unique_ptr<MessageWindow>> boxes;
 };
+
+} // namespace mirvo

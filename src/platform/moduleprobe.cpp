@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+namespace mirvo {
+
 std::optional<ModuleFacts> probemodule(std::span<const uint8_t> bytes)
 {
     // libopenmpt reports loader warnings to a log stream; here they are noise.
@@ -15,3 +17,5 @@ std::optional<ModuleFacts> probemodule(std::span<const uint8_t> bytes)
         return std::nullopt;
     }
 }
+
+} // namespace mirvo

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace mirvo {
+
 namespace {
 
 // libpng reports errors by longjmp: keep the jump target free of objects with
@@ -54,3 +56,5 @@ bool savepng(const Bitmap& bitmap, const std::string& path, int rows)
     const bool ok = writerows(f, bitmap.width, height, rowpointers.data());
     return std::fclose(f) == 0 && ok;
 }
+
+} // namespace mirvo

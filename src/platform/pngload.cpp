@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace mirvo {
+
 namespace {
 
 struct Source {
@@ -84,3 +86,5 @@ std::optional<Bitmap> loadpng(std::span<const uint8_t> bytes, int maxside)
         }
     return out;
 }
+
+} // namespace mirvo

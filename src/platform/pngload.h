@@ -3,9 +3,13 @@
 #include <optional>
 #include <span>
 
-#include "mirvo2share/bitmap.h"
+#include "base/bitmap.h"
+
+namespace mirvo {
 
 // A PNG picture of any colour type and depth as a 24-bit bitmap, transparent
 // pixels blended over black. Nothing for a malformed file, or one larger than
 // maxside on a side (a bound on the memory a crafted header can ask for).
 std::optional<Bitmap> loadpng(std::span<const uint8_t> bytes, int maxside);
+
+} // namespace mirvo

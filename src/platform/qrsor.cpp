@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace mirvo {
+
 namespace {
 
 // 32 x 32, hot spot (4, 1). '#' outline, 'o' light body, '+' shade, ' ' clear.
@@ -56,3 +58,5 @@ SDL_Cursor* createqrsorcursor()
     SDL_FreeSurface(s);
     return cursor;
 }
+
+} // namespace mirvo

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace mirvo {
+
 namespace {
 
 volatile std::sig_atomic_t noted = 0;
@@ -29,3 +31,5 @@ void catchquitsignals()
 }
 
 int quitsignal() { return noted; }
+
+} // namespace mirvo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace mirvo {
+
 // SIGINT and SIGTERM end the program the way a user expects of a desktop
 // program started from a terminal: the loops that wait for input look at the
 // note these handlers leave, and the program leaves as at a normal exit (music
@@ -10,3 +12,5 @@
 void catchquitsignals();
 // The signal that asked the program to end, 0 while none did.
 int quitsignal();
+
+} // namespace mirvo

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2share/clock.h"
-#include "mirvo2/mirvo2gui.h"
-#include "mirvo2setup/commandline.h"
-#include "mirvo2setup/settingsfile.h"
+#include "base/clock.h"
+#include "mainwindow/mainwindow.h"
+#include "setup/commandline.h"
+#include "setup/settingsfile.h"
 #include "platform/audio_sdl.h"
 #include "platform/mainloop.h"
 #include "platform/messagebox_fltk.h"
@@ -30,6 +30,8 @@
 #include "platform/text_freetype.h"
 #include "platform/videostart.h"
 #include "platform/x11wait.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -60,7 +62,7 @@ std::vector<std::string> archivefolders(const std::optional<std::string>& disk)
 // comes: its own loop knows nothing of them.
 class QuittableSetupDialog : public SetupDialog {
 public:
-    bool showmodal(tsettings& s) override
+    bool showmodal(Settings& s) override
     {
         if (quitsignal()) return false;
         Fl::add_timeout(checkinterval, check);
@@ -113,7 +115,7 @@ private:
 
 class SdlLoop : public FormLoop {
 public:
-    SdlLoop(TForm1& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes)
+    SdlLoop(MainWindow& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes)
         : FormLoop(form, clock), window(window), waiter(window.sdlwindow()), boxes(boxes)
     {
     }
@@ -159,11 +161,11 @@ void startupmessage(FltkMessageBoxes& boxes, const std::string& text)
 
 } // namespace
 
-int runmirvo2(int argc, char** argv)
+int rundisk(int argc, char** argv)
 {
     // Help, the version and a bad command line are answered before anything
     // starts: no window, no dialog, no sound, no settings read or stored.
-    const tcommandline commandline = parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine commandline = parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = answercommandline(commandline, std::cout, std::cerr)) return *status;
     // SDL would turn the signals into a close request, which the cover, the
     // transitions and the setup dialog refuse.
@@ -199,7 +201,7 @@ int runmirvo2(int argc, char** argv)
         // Throws, as the renderer's constructor does, when "Arial" is missing.
         const std::unique_ptr<FreeTypeTextRenderer> text = fonts.get();
         composetable.restore();
-        tservices services;
+        Services services;
         services.window = &window;
         services.display = &display;
         services.messagebox = &boxes;
@@ -212,9 +214,9 @@ int runmirvo2(int argc, char** argv)
         services.args = commandline.switches;
         services.datafolders = archivefolders(commandline.disk);
         services.windowscale = commandline.scale;
-        TForm1 form(services);
+        MainWindow form(services);
         try {
-            form.FormCreate();
+            form.build();
         } catch (const std::exception& e) {
             // Nothing can be shown without the archives: say why and end.
             startupmessage(boxes, e.what());
@@ -226,7 +228,7 @@ int runmirvo2(int argc, char** argv)
                 // the cover is on screen before the sound device is opened,
                 // which can take a good part of a second.
                 window.show();
-                form.FormPaint(window.clientrect());
+                form.paint(window.clientrect());
                 form.followpointer();
                 if (!firstframeonly()) {
                     form.startmusic();
@@ -234,7 +236,7 @@ int runmirvo2(int argc, char** argv)
                     runmainloop(loop);
                 }
             }
-            form.FormDestroy();
+            form.shutdown();
         }
     } catch (const std::exception& e) {
         startupmessage(boxes, e.what());
@@ -244,3 +246,5 @@ int runmirvo2(int argc, char** argv)
     SDL_Quit();
     return quitsignal() ? 128 + quitsignal() : status;
 }
+
+} // namespace mirvo

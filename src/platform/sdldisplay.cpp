@@ -7,9 +7,11 @@
 
 #include "platform/sdlwindow.h"
 
+namespace mirvo {
+
 namespace {
 
-tdisplaymode frommode(const SDL_DisplayMode& m) { return {int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}; }
+DisplayMode frommode(const SDL_DisplayMode& m) { return {int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}; }
 
 } // namespace
 
@@ -56,14 +58,14 @@ int SdlDisplay::displayindex() const
     return index < 0 ? 0 : index;
 }
 
-tdisplaymode SdlDisplay::desktopmode()
+DisplayMode SdlDisplay::desktopmode()
 {
     SDL_DisplayMode m{};
     if (SDL_GetDesktopDisplayMode(displayindex(), &m) != 0) return {};
     return frommode(m);
 }
 
-bool SdlDisplay::enummode(int32_t i, tdisplaymode& mode)
+bool SdlDisplay::enummode(int32_t i, DisplayMode& mode)
 {
     if (i < 0) return false;
     if (!modeswitch) {
@@ -78,7 +80,7 @@ bool SdlDisplay::enummode(int32_t i, tdisplaymode& mode)
     return true;
 }
 
-int32_t SdlDisplay::changemode(const tdisplaymode& mode)
+int32_t SdlDisplay::changemode(const DisplayMode& mode)
 {
     SDL_Window* w = window.sdlwindow();
     if (!modeswitch) {
@@ -121,3 +123,5 @@ void SdlDisplay::placewindow(Point topleft, int32_t width, int32_t height)
     SDL_SetWindowSize(window.sdlwindow(), width * window.windowscale(), height * window.windowscale());
     SDL_SetWindowPosition(window.sdlwindow(), topleft.x, topleft.y);
 }
+
+} // namespace mirvo

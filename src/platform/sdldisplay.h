@@ -1,5 +1,7 @@
 #pragma once
-#include "mirvo2/display.h"
+#include "mainwindow/display.h"
+
+namespace mirvo {
 
 class SdlWindow;
 
@@ -15,9 +17,9 @@ public:
     // Whatever ends the program, the desktop gets its window back.
     ~SdlDisplay() override;
 
-    tdisplaymode desktopmode() override;
-    bool enummode(int32_t i, tdisplaymode& mode) override;
-    int32_t changemode(const tdisplaymode& mode) override;
+    DisplayMode desktopmode() override;
+    bool enummode(int32_t i, DisplayMode& mode) override;
+    int32_t changemode(const DisplayMode& mode) override;
     void leavefullscreen() override;
     Area desktoparea() override;
     void setstayontop(bool ontop) override;
@@ -37,3 +39,5 @@ private:
 
 // MIRVO2_MODESWITCH=1 asks for a real display-mode switch.
 bool modeswitchasked();
+
+} // namespace mirvo

@@ -1,7 +1,9 @@
 #include "platform/sdlevents.h"
 
-#include "mirvo2/mirvo2gui.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/sdlwindow.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -52,7 +54,7 @@ uint8_t modifiers(uint16_t mod)
 
 } // namespace
 
-void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
+void dispatchevent(MainWindow& form, SdlWindow& window, const SDL_Event& e)
 {
     switch (e.type) {
     case SDL_QUIT: form.close(); break;
@@ -61,8 +63,8 @@ void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
         // A new size (full screen entered or left) brings a new surface to fill.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            form.FormPaint(window.clientrect());
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) form.FormDeactivate();
+            form.paint(window.clientrect());
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) form.focuslost();
         // The window system may carry out a change of place or size after the
         // request for it: the pointer is found again once it has. A drag
         // follows the pointer already.
@@ -73,32 +75,34 @@ void dispatchevent(TForm1& form, SdlWindow& window, const SDL_Event& e)
     case SDL_MOUSEBUTTONDOWN:
         if (uint8_t b = mousebutton(e.button.button); b != nobutton) {
             const Point p = window.toframe(e.button.x, e.button.y);
-            form.FormMouseDown(b, p.x, p.y);
+            form.mousedown(b, p.x, p.y);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (uint8_t b = mousebutton(e.button.button); b != nobutton) {
             const Point p = window.toframe(e.button.x, e.button.y);
-            form.FormMouseUp(b, p.x, p.y);
+            form.mouseup(b, p.x, p.y);
         }
         break;
     case SDL_MOUSEMOTION: {
         const Point p = window.toframe(e.motion.x, e.motion.y);
-        form.FormMouseMove(p.x, p.y);
+        form.mousemove(p.x, p.y);
         break;
     }
     case SDL_MOUSEWHEEL: {
         // One call a notch: away from the user is up.
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        for (int i = 0; i < notches; ++i) form.FormMouseWheelUp();
-        for (int i = 0; i > notches; --i) form.FormMouseWheelDown();
+        for (int i = 0; i < notches; ++i) form.wheelup();
+        for (int i = 0; i > notches; --i) form.wheeldown();
         break;
     }
     case SDL_KEYDOWN:
-        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyDown(key, modifiers(e.key.keysym.mod));
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.keydown(key, modifiers(e.key.keysym.mod));
         break;
     case SDL_KEYUP:
-        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.FormKeyUp(key);
+        if (uint16_t key = virtualkey(e.key.keysym.sym)) form.keyup(key);
         break;
     }
 }
+
+} // namespace mirvo

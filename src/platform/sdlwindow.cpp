@@ -8,6 +8,8 @@
 #include "platform/qrsor.h"
 #include "platform/x11pointer.h"
 
+namespace mirvo {
+
 SdlWindow::SdlWindow(const char* caption, int width, int height)
 {
     // Hidden until the main window has been built, so that a setup dialog shown
@@ -225,7 +227,7 @@ Point SdlWindow::toframe(int x, int y)
     if (!scaling && scale == 1) return {x, y};
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    return ::toframe(w == fit.screenwidth && h == fit.screenheight && cleared ? fit : currentfit(w, h), {x, y});
+    return mirvo::toframe(w == fit.screenwidth && h == fit.screenheight && cleared ? fit : currentfit(w, h), {x, y});
 }
 
 void SdlWindow::refit()
@@ -308,3 +310,5 @@ void SdlWindow::scaledcopy(SDL_Surface* target, const Bitmap& bitmap, Area src, 
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     updated.push_back({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top});
 }
+
+} // namespace mirvo

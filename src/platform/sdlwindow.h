@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "mirvo2/window.h"
-#include "mirvo2gfx/mirvo2gfx.h"
+#include "mainwindow/window.h"
+#include "frames/framebuffers.h"
 #include "platform/x11present.h"
+
+namespace mirvo {
 
 // Where the 640 x 480 frame stands on a full screen of another size: scaled by
 // the largest factor that keeps its shape (fractional too: 1920 x 1080 shows
@@ -87,3 +89,5 @@ private:
     FrameFit fit;
     std::vector<int> columns; // the frame column of each screen column of the frame
 };
+
+} // namespace mirvo

@@ -11,6 +11,8 @@
 
 #include "platform/fltkdisplay.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr int clientwidth = 219;
@@ -135,16 +137,16 @@ struct SetupWindow {
     Fl_Check_Button* fullscreenbox = checkbox(8, 8, 209, 17, "Fullscreen (def)");
     Fl_Check_Button* alwaysontopbox = checkbox(8, 24, 209, 17, "Always on top (def)");
     Fl_Check_Button* fadebox = checkbox(8, 40, 209, 17, "Use fade (def)");
-    Fl_Check_Button* lupabox = checkbox(8, 56, 209, 17, "Lupa");
+    Fl_Check_Button* magnifierbox = checkbox(8, 56, 209, 17, "Lupa");
     Fl_Check_Button* rotorzoombox = checkbox(8, 72, 209, 17, "Rotorzoom (def)");
     Fl_Check_Button* nosoundbox = checkbox(8, 96, 73, 17, "No sound");
     Fl_Box* label2 = label(165, 108, 15, 12, "def");
     Fl_Box* volumelabel = label(8, 120, 36, 13, "Amplify:");
     TrackBar* volumebar = new TrackBar(56, 120, 121, 17);
     Fl_Box* radiogroup1 = new Fl_Box(8, 144, 129, 73);
-    Fl_Round_Button* f44 = radiobutton(16, 160, 57, 17, "44kHz");
-    Fl_Round_Button* f22 = radiobutton(16, 176, 57, 17, "22kHz");
-    Fl_Round_Button* f11 = radiobutton(16, 192, 57, 17, "11kHz");
+    Fl_Round_Button* rate44100 = radiobutton(16, 160, 57, 17, "44kHz");
+    Fl_Round_Button* rate22050 = radiobutton(16, 176, 57, 17, "22kHz");
+    Fl_Round_Button* rate11025 = radiobutton(16, 192, 57, 17, "11kHz");
     Fl_Check_Button* stereobox = checkbox(72, 168, 57, 17, "Stereo");
     Fl_Check_Button* b16box = checkbox(72, 184, 57, 17, "16bit");
     OkButton* okbutton = new OkButton(144, 152, 65, 65, "OK");
@@ -182,36 +184,36 @@ struct SetupWindow {
         dialog->window.hide();
     }
 
-    void show(const Tsetupform& form)
+    void show(const SetupChoices& form)
     {
         fullscreenbox->value(form.fullscreenbox);
         alwaysontopbox->value(form.alwaysontopbox);
         fadebox->value(form.fadebox);
-        lupabox->value(form.lupabox);
+        magnifierbox->value(form.magnifierbox);
         rotorzoombox->value(form.rotorzoombox);
         nosoundbox->value(form.nosoundbox);
         volumebar->value(form.volumebar);
-        f44->value(form.f44);
-        f22->value(form.f22);
-        f11->value(form.f11);
+        rate44100->value(form.rate44100);
+        rate22050->value(form.rate22050);
+        rate11025->value(form.rate11025);
         stereobox->value(form.stereobox);
         b16box->value(form.b16box);
         runsetupbox->value(form.runsetupbox);
     }
 
-    Tsetupform read() const
+    SetupChoices read() const
     {
-        Tsetupform form;
+        SetupChoices form;
         form.fullscreenbox = fullscreenbox->value();
         form.alwaysontopbox = alwaysontopbox->value();
         form.fadebox = fadebox->value();
-        form.lupabox = lupabox->value();
+        form.magnifierbox = magnifierbox->value();
         form.rotorzoombox = rotorzoombox->value();
         form.nosoundbox = nosoundbox->value();
         form.volumebar = int32_t(volumebar->value());
-        form.f44 = f44->value();
-        form.f22 = f22->value();
-        form.f11 = f11->value();
+        form.rate44100 = rate44100->value();
+        form.rate22050 = rate22050->value();
+        form.rate11025 = rate11025->value();
         form.stereobox = stereobox->value();
         form.b16box = b16box->value();
         form.runsetupbox = runsetupbox->value();
@@ -222,7 +224,7 @@ struct SetupWindow {
 
 } // namespace
 
-bool FltkSetupDialog::showmodal(tsettings& s)
+bool FltkSetupDialog::showmodal(Settings& s)
 {
     if (!fltkopendisplay()) return false;
     Fl::background(212, 208, 200); // the face colour of dialog buttons
@@ -231,8 +233,8 @@ bool FltkSetupDialog::showmodal(tsettings& s)
     Fl::set_font(sansface, " Liberation Sans");
     Fl::set_font(boldface, "BLiberation Sans");
     Fl::set_font(monoface, " Liberation Mono");
-    Tsetupform form;
-    form.FormShow(s);
+    SetupChoices form;
+    form.showsettings(s);
     bool confirmed = false;
     {
         SetupWindow dialog;
@@ -241,9 +243,11 @@ bool FltkSetupDialog::showmodal(tsettings& s)
         markasdialog(dialog.window);
         while (dialog.window.shown()) Fl::wait();
         confirmed = dialog.confirmed;
-        if (confirmed) dialog.read().okbuttonClick(s);
+        if (confirmed) dialog.read().storechoices(s);
     }
     // The display is left to the main window's toolkit.
     fltkclosedisplay();
     return confirmed;
 }
+
+} // namespace mirvo

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2share/cp1250.h"
+#include "base/cp1250.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -284,3 +286,5 @@ bool FreeTypeTextRenderer::hasglyph(const Font& font, unsigned char c)
     const char32_t code = cp1250tounicode(c);
     return code != 0 && FT_Get_Char_Index(state->strike(font).face, code) != 0;
 }
+
+} // namespace mirvo

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "mirvo2gfx/font.h"
+#include "frames/font.h"
+
+namespace mirvo {
 
 // The text layer on FreeType, with faces found through fontconfig. "Arial"
 // resolves to a metric-compatible face (Liberation Sans) with its real bold,
@@ -29,3 +31,5 @@ public:
 private:
     std::unique_ptr<State> state;
 };
+
+} // namespace mirvo

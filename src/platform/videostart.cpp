@@ -8,6 +8,8 @@
 
 #include "platform/quitsignals.h"
 
+namespace mirvo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -75,3 +77,5 @@ bool startvideo(std::string& problem)
     SDL_Quit();
     return false;
 }
+
+} // namespace mirvo

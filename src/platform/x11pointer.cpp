@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+namespace mirvo {
+
 bool x11pointerposition(SDL_Window* window, Point& desktop, Point& inwindow)
 {
     SDL_SysWMinfo info;
@@ -17,3 +19,5 @@ bool x11pointerposition(SDL_Window* window, Point& desktop, Point& inwindow)
     inwindow = {windowx, windowy};
     return true;
 }
+
+} // namespace mirvo

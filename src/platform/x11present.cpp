@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 
+namespace mirvo {
+
 namespace {
 
 // A request's pixels: large enough that a full frame takes a few dozen
@@ -194,3 +196,5 @@ void X11Present::waitdrawn()
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     dropevents();
 }
+
+} // namespace mirvo

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+namespace mirvo {
 
 // The frame's way to an X11 window at its own size, without SDL's window
 // surface, whose every update ends with a round trip to the display server
@@ -61,3 +62,5 @@ private:
         std::array<std::optional<xcb_get_input_focus_cookie_t>, 2> fences;
     } shared;
 };
+
+} // namespace mirvo

@@ -5,6 +5,8 @@
 
 #include "platform/mainloop.h"
 
+namespace mirvo {
+
 namespace {
 
 Display* xdisplay(void* display) { return static_cast<Display*>(display); }
@@ -74,3 +76,5 @@ void X11Wait::wait(uint32_t ms)
     pollfd connection{ConnectionNumber(xdisplay(display)), POLLIN, 0};
     readable = poll(&connection, 1, int(ms)) > 0;
 }
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace mirvo {
+
 // The wait between ticks, on the window's own X connection. SDL's pump reads
 // the connection four times even when nothing came, and its wait for an
 // event pumps twice: on an idle main screen those reads cost several times
@@ -38,3 +40,5 @@ private:
     unsigned long lastread = 0; // the last request the server was known to have done
     bool readable = false;      // the last wait ended with the connection readable
 };
+
+} // namespace mirvo

@@ -6,6 +6,8 @@
 #include "strokefont.h"
 #include "symbols.h"
 
+namespace mirvo {
+
 namespace {
 
 // The body of every button: a rounded box two pixels inside its picture, so the
@@ -118,3 +120,5 @@ Image makebutton(const Image& skin, int skinindex, const ButtonDef& def, bool pr
         }
     return img;
 }
+
+} // namespace mirvo

@@ -6,6 +6,8 @@
 #include "palette.h"
 #include "strokefont.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr float horizon = 300;
@@ -156,3 +158,5 @@ Image makecover()
         for (int x = 0; x < 640; ++x) img.at(x, y) = add(img.at(x, y), grain(x, y, 303) * 2.5f);
     return img;
 }
+
+} // namespace mirvo

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace mirvo {
+
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
@@ -154,3 +156,5 @@ Image renderendcover(const std::vector<Mesh>& meshes, const std::vector<float>& 
     }
     return img;
 }
+
+} // namespace mirvo

@@ -6,6 +6,8 @@
 
 #include "image.h"
 
+namespace mirvo {
+
 struct MeshFace {
     int a, b, c;
     bool ab, bc, ca; // outline edges, drawn; the inner diagonals are not
@@ -26,3 +28,5 @@ std::string ascscene(const std::vector<Mesh>& meshes);
 // sequence shows them: scale 0.7 around (125.44, 112.64), each turned by its
 // own angle in degrees.
 Image renderendcover(const std::vector<Mesh>& meshes, const std::vector<float>& angles);
+
+} // namespace mirvo

@@ -6,6 +6,8 @@
 #include "image.h"
 #include "writers.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr int side = 32;
@@ -72,3 +74,5 @@ void writegrid(const std::string& dir, const Grid& g)
         for (int x = 0; x < side; ++x) cursorcolour(g.rows[size_t(y)][size_t(x)], img.at(x, y));
     writebmp24(path, img);
 }
+
+} // namespace mirvo

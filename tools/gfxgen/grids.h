@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 struct Grid {
     std::string kind; // "cursor" or "icon"
     std::string name; // picture name without ".bmp"
@@ -15,3 +17,5 @@ std::vector<Grid> readgrids(const std::string& path);
 
 // Writes a grid as its BMP picture into dir.
 void writegrid(const std::string& dir, const Grid& g);
+
+} // namespace mirvo

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace mirvo {
+
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
@@ -141,3 +143,5 @@ void softshape(Image& img, Box b, Sdf sdf, Rgb c, float radius, float opacity)
 
 // Float pixel to byte: rounded and clamped.
 inline uint8_t tobyte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+} // namespace mirvo

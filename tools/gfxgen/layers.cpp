@@ -2,6 +2,8 @@
 
 #include "parts.h"
 
+namespace mirvo {
+
 namespace {
 
 // A clamp bar with bolts, holding the monitor at its side.
@@ -54,3 +56,5 @@ Image makelayer(const Image& skin, const SkinLayout& layout, const LayerDef& def
         }
     return out;
 }
+
+} // namespace mirvo

@@ -5,24 +5,26 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "mirvo2/skintable.h"
+#include "mainwindow/skintable.h"
+
+namespace mirvo {
 
 namespace {
 
 Place place(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Where the program puts the button whose pictures start with prefix.
-const tskinbutton* findbutton(int skin, const std::string& prefix)
+const SkinButton* findbutton(int skin, const std::string& prefix)
 {
     const std::string up = prefix + "up.jpg";
-    for (const tskinbutton& b : skintable[skin].buttons)
+    for (const SkinButton& b : skintable[skin].buttons)
         if (up == b.up) return &b;
-    return up == marychabutton.up ? &marychabutton : nullptr;
+    return up == speakerbutton.up ? &speakerbutton : nullptr;
 }
 
-const tskinlayer* findlayer(const std::string& picture)
+const SkinLayer* findlayer(const std::string& picture)
 {
-    for (const tskinlayer& l : skinlayers)
+    for (const SkinLayer& l : skinlayers)
         if (picture + ".bmp" == l.picture) return &l;
     return nullptr;
 }
@@ -46,7 +48,7 @@ std::vector<SkinLayout> readlayout(const std::string& path)
             int n = 0;
             SkinLayout s;
             if (!(words >> n) || n != int(skins.size()) || n > 1) throw fail();
-            const tskinvalues& table = skintable[n];
+            const SkinValues& table = skintable[n];
             s.picture = table.background;
             s.textview = place(table.textview);
             s.roundlist = place(table.listview);
@@ -59,7 +61,7 @@ std::vector<SkinLayout> readlayout(const std::string& path)
         if (kind == "button") {
             ButtonDef b;
             if (!(words >> b.prefix >> b.width >> b.height >> b.word >> b.symbol)) throw fail();
-            const tskinbutton* at = findbutton(int(skins.size()) - 1, b.prefix);
+            const SkinButton* at = findbutton(int(skins.size()) - 1, b.prefix);
             if (!at) throw fail();
             b.left = at->topleft.x;
             b.top = at->topleft.y;
@@ -68,7 +70,7 @@ std::vector<SkinLayout> readlayout(const std::string& path)
         } else if (kind == "layer") {
             LayerDef l;
             if (!(words >> l.picture)) throw fail();
-            const tskinlayer* at = findlayer(l.picture);
+            const SkinLayer* at = findlayer(l.picture);
             if (!at) throw fail();
             l.left = at->topleft.x;
             l.top = at->topleft.y;
@@ -80,3 +82,5 @@ std::vector<SkinLayout> readlayout(const std::string& path)
     if (skins.size() != 2) throw std::runtime_error(path + ": two skins expected");
     return skins;
 }
+
+} // namespace mirvo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 struct Place {
     int left = 0, top = 0, right = -1, bottom = -1; // inclusive
 };
@@ -29,3 +31,5 @@ struct SkinLayout {
 
 // Reads both skins; throws std::runtime_error naming the line of a fault.
 std::vector<SkinLayout> readlayout(const std::string& path);
+
+} // namespace mirvo

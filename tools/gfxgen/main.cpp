@@ -17,6 +17,8 @@
 #include "skins.h"
 #include "writers.h"
 
+using namespace mirvo;
+
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace mirvo {
+
 inline uint32_t hash3(int32_t x, int32_t y, uint32_t seed)
 {
     uint32_t h = seed * 0x9E3779B1u ^ uint32_t(x) * 0x85EBCA77u ^ uint32_t(y) * 0xC2B2AE3Du;
@@ -46,3 +48,5 @@ inline float fbm(float x, float y, uint32_t seed)
 
 // Per-pixel grain, -1..1.
 inline float grain(int x, int y, uint32_t seed) { return latticenoise(x, y, seed ^ 0xA5A5A5u); }
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 // shades the pictures around them are built from.
 #include "image.h"
 
+namespace mirvo {
+
 struct Palette {
     Rgb accent;      // text and glow colour of the skin's controls
     Rgb buttontop, buttonbottom; // button body gradient
@@ -24,3 +26,5 @@ inline const Palette& skinpalette(int skin)
         rgb(246, 255, 232), rgb(20, 52, 14), rgb(24, 48, 18)};
     return skin == 0 ? violet : green;
 }
+
+} // namespace mirvo

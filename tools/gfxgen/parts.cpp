@@ -4,6 +4,8 @@
 
 #include "noise.h"
 
+namespace mirvo {
+
 namespace {
 Box around(float x0, float y0, float x1, float y1, float pad) { return {int(x0 - pad), int(y0 - pad), int(x1 + pad) + 1, int(y1 + pad) + 1}; }
 } // namespace
@@ -76,3 +78,5 @@ void addgrain(Image& img, float amount, uint32_t seed)
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) img.at(x, y) = add(img.at(x, y), grain(x, y, seed) * amount);
 }
+
+} // namespace mirvo

@@ -6,6 +6,8 @@
 #include "image.h"
 #include "layout.h"
 
+namespace mirvo {
+
 // A vertical two-colour gradient over the whole picture with brushed streaks.
 void brushedbackground(Image& img, Rgb top, Rgb bottom, float streaks, uint32_t seed);
 
@@ -29,3 +31,5 @@ inline float edgeleft(const Place& p) { return float(p.left); }
 inline float edgeright(const Place& p) { return float(p.right + 1); }
 inline float edgetop(const Place& p) { return float(p.top); }
 inline float edgebottom(const Place& p) { return float(p.bottom + 1); }
+
+} // namespace mirvo

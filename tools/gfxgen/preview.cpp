@@ -7,6 +7,8 @@
 #include "strokefont.h"
 #include "writers.h"
 
+namespace mirvo {
+
 namespace {
 
 void outline(Image& img, int l, int t, int r, int b, Rgb c)
@@ -176,3 +178,5 @@ void writepreviews(const std::string& dir, const std::vector<SkinLayout>& layout
     for (int k = 0; k < 3; ++k) ends.paste(renderendcover(meshes, {angles[k][0], angles[k][1], angles[k][2]}), 256 * k, 0);
     writepreview(dir + "/endcover.png", enlarge(ends, 2));
 }
+
+} // namespace mirvo

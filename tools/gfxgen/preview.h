@@ -9,5 +9,9 @@
 #include "image.h"
 #include "layout.h"
 
+namespace mirvo {
+
 void writepreviews(const std::string& dir, const std::vector<SkinLayout>& layout, const std::vector<Image>& skins, const Image& cover,
                    const std::vector<Grid>& grids, const std::vector<Mesh>& meshes);
+
+} // namespace mirvo

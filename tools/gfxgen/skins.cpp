@@ -9,6 +9,8 @@
 #include "parts.h"
 #include "strokefont.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
@@ -193,3 +195,5 @@ Image skingreen(const SkinLayout& l)
 } // namespace
 
 Image makeskin(const SkinLayout& layout, int index) { return index == 0 ? skinviolet(layout) : skingreen(layout); }
+
+} // namespace mirvo

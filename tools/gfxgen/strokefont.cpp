@@ -4,6 +4,8 @@
 #include <numbers>
 #include <string>
 
+namespace mirvo {
+
 namespace {
 
 // Glyphs on a grid where capitals run from y 0 (top) to 10 (baseline), small
@@ -209,3 +211,5 @@ void glowtext(Image& img, const TextField& f, float radius, float spread, Rgb c,
             if (a > 0) img.blend(f.x0 + x + dx, f.y0 + y + dy, c, a * opacity);
         }
 }
+
+} // namespace mirvo

@@ -7,6 +7,8 @@
 
 #include "image.h"
 
+namespace mirvo {
+
 struct TextStyle {
     float size = 10;    // cap height in pixels
     float weight = 1.5; // stroke thickness in pixels
@@ -52,3 +54,5 @@ inline void painttext(Image& img, const TextField& f, float radius, Rgb c, float
 
 // A soft halo fading out from `radius` to `radius + spread`.
 void glowtext(Image& img, const TextField& f, float radius, float spread, Rgb c, float opacity, int dx = 0, int dy = 0);
+
+} // namespace mirvo

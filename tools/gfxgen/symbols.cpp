@@ -6,6 +6,8 @@
 
 #include "image.h"
 
+namespace mirvo {
+
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
@@ -90,3 +92,5 @@ float symboldistance(const std::string& name, float x, float y, float cx, float 
     if (name == "face") return face(x, y, size);
     return 1e9f;
 }
+
+} // namespace mirvo

@@ -8,6 +8,8 @@
 #include "bmpout.h"
 #include "jpegout.h"
 
+namespace mirvo {
+
 namespace {
 
 void writefile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -68,3 +70,5 @@ void writepreview(const std::string& path, const Image& img)
     const std::string cmd = "convert '" + ppm + "' '" + path + "' && rm -f '" + ppm + "'";
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "gfxgen: could not convert %s\n", ppm.c_str());
 }
+
+} // namespace mirvo

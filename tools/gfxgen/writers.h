@@ -7,6 +7,8 @@
 
 #include "image.h"
 
+namespace mirvo {
+
 // Baseline JPEG, full-resolution colour (no chroma subsampling, so thin
 // lettering keeps its colour), fixed quality.
 void writejpeg(const std::string& path, const Image& img, int quality);
@@ -22,3 +24,5 @@ void writetext(const std::string& path, const std::string& text);
 
 // A PNG for looking at a picture (through ImageMagick); not an asset.
 void writepreview(const std::string& path, const Image& img);
+
+} // namespace mirvo

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <set>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
+
+namespace mirvo {
 
 namespace fs = std::filesystem;
 
@@ -26,7 +28,7 @@ int list(const std::string& path)
 {
     const ArchiveFile file(path);
     int64_t datastart = 0;
-    for (const tmirvodatafile& e : file.readdirectory(datastart))
+    for (const ArchiveRecord& e : file.readdirectory(datastart))
         std::cout << printablename(e.name) << '\t' << (datastart + e.offset) << '\t' << e.size << '\n';
     return 0;
 }
@@ -90,6 +92,10 @@ int pack(int argc, char** argv)
 }
 
 } // namespace
+
+} // namespace mirvo
+
+using namespace mirvo;
 
 int main(int argc, char** argv)
 {

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include "description.h"
-#include "mirvo2music/wave.h"
-#include "mirvo2gfx/picture.h"
+#include "music/wave.h"
+#include "frames/picture.h"
 #include "pictures.h"
 #include "platform/moduleprobe.h"
 #include "texts.h"
+
+namespace mirvo {
 
 namespace fs = std::filesystem;
 
@@ -203,13 +205,13 @@ private:
             std::error_code error;
             if (!fs::is_regular_file(dir / "gfx.dat", error)) continue;
             try {
-                tmirvodata g((dir / "gfx.dat").string());
-                for (const tmirvodatafile& e : g.entries())
+                Archive g((dir / "gfx.dat").string());
+                for (const ArchiveRecord& e : g.entries())
                     if (auto bytes = g.find(e.name)) gfx.lend(e.name, std::move(*bytes));
-                tmirvodata t((dir / "doc.dat").string());
+                Archive t((dir / "doc.dat").string());
                 for (const std::string& name : stockdocuments)
                     if (auto bytes = t.find(name)) doc.lend(name, std::move(*bytes));
-                tmirvodata m((dir / "mus.dat").string());
+                Archive m((dir / "mus.dat").string());
                 for (const std::string& name : stocksounds)
                     if (auto bytes = m.find(name)) mus.lend(name, std::move(*bytes));
             } catch (const std::exception& e) {
@@ -470,3 +472,5 @@ bool writedisk(const DiskArchives& archives, const fs::path& folder, std::string
     }
     return true;
 }
+
+} // namespace mirvo

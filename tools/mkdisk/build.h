@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "mirvodata/mirvodata.h"
+#include "archives/archive.h"
 #include "problems.h"
+
+namespace mirvo {
 
 // The description file a source folder holds.
 constexpr const char* descriptionname = "disk.txt";
@@ -44,3 +46,5 @@ bool writedisk(const DiskArchives& archives, const std::filesystem::path& folder
 
 // The program's special music names: no module may be stored under them.
 bool reservedmusicname(const std::string& name);
+
+} // namespace mirvo

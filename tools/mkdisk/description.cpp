@@ -5,6 +5,8 @@
 
 #include "texts.h"
 
+namespace mirvo {
+
 namespace {
 
 std::string_view trim(std::string_view s)
@@ -266,3 +268,5 @@ DiskDescription readdescription(std::string_view text, const std::string& file, 
     reader.finish();
     return std::move(reader.d);
 }
+
+} // namespace mirvo

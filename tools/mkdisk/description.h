@@ -19,6 +19,8 @@
 
 #include "problems.h"
 
+namespace mirvo {
+
 // Whatever names a file of the source folder, with the line that named it.
 struct SourceFile {
     std::string path; // as written, relative to the description's folder
@@ -64,3 +66,5 @@ struct DiskDescription {
 // each change is appended to changes.
 DiskDescription readdescription(std::string_view text, const std::string& file, std::vector<DiskProblem>& problems,
                                 bool transliterate = false, std::vector<TextChange>* changes = nullptr);
+
+} // namespace mirvo

@@ -7,6 +7,8 @@
 
 #include "build.h"
 
+namespace mirvo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -126,6 +128,10 @@ int run(int argc, char** argv)
 }
 
 } // namespace
+
+} // namespace mirvo
+
+using namespace mirvo;
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,10 @@
 
 #include "bmpout.h"
 #include "jpegout.h"
-#include "mirvo2gfx/picture.h"
+#include "frames/picture.h"
 #include "platform/pngload.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -188,7 +190,7 @@ bool readyicon(std::span<const uint8_t> b)
 // The text form of our icon source: rows of 32 characters, '.' off and '#'
 // on; any other line (an "icon NAME" line, a comment) is passed over. The
 // first 32 rows are the icon.
-std::optional<std::vector<uint8_t>> textIcon(std::span<const uint8_t> bytes)
+std::optional<std::vector<uint8_t>> texticon(std::span<const uint8_t> bytes)
 {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<uint8_t> on;
@@ -248,7 +250,7 @@ MadePicture makeicon(std::span<const uint8_t> bytes)
         return made;
     }
     if (!ispng(bytes) && !isbmp(bytes)) {
-        const std::optional<std::vector<uint8_t>> on = textIcon(bytes);
+        const std::optional<std::vector<uint8_t>> on = texticon(bytes);
         if (!on) {
             made.error = "the icon is neither a PNG, a BMP nor 32 rows of 32 '.' and '#'";
             return made;
@@ -277,3 +279,5 @@ MadePicture makeicon(std::span<const uint8_t> bytes)
     made.bytes = encodebmp1(iconside, iconside, on);
     return made;
 }
+
+} // namespace mirvo

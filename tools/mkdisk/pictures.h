@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 // A picture made for the disk, or why it could not be.
 struct MadePicture {
     std::vector<uint8_t> bytes; // empty on failure
@@ -28,3 +30,5 @@ MadePicture makeicon(std::span<const uint8_t> bytes);
 // The largest input picture taken, on each side: a bound on the memory a
 // picture may cost, far above any camera's.
 constexpr int maxinputside = 16384;
+
+} // namespace mirvo

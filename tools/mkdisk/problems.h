@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace mirvo {
+
 // One fault of a disk source folder, where it is and what would mend it.
 // line 0: the file as a whole; column 0: the line as a whole.
 struct DiskProblem {
@@ -19,3 +21,5 @@ struct TextChange {
     std::string from; // UTF-8
     std::string to;
 };
+
+} // namespace mirvo

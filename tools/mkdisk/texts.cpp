@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "mirvo2share/cp1250.h"
+#include "base/cp1250.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -191,3 +193,5 @@ std::string showntext(std::string_view packed)
     }
     return out;
 }
+
+} // namespace mirvo

@@ -7,6 +7,8 @@
 
 #include "problems.h"
 
+namespace mirvo {
+
 struct TextPacking {
     bool transliterate = false;
     std::vector<DiskProblem>* problems = nullptr;
@@ -27,3 +29,5 @@ std::string showntext(std::string_view packed);
 
 // The nearest ASCII for a character Windows-1250 lacks ("?" when there is none).
 std::string nearestascii(char32_t c);
+
+} // namespace mirvo

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "mirvo2gfx/picture.h"
-#include "mirvodata/mirvodata.h"
+#include "frames/picture.h"
+#include "archives/archive.h"
 #include "platform/png.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -34,6 +36,10 @@ Bitmap scaled(const Bitmap& cover, int side)
 
 } // namespace
 
+} // namespace mirvo
+
+using namespace mirvo;
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -41,7 +47,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        tmirvodata gfx(argv[1]);
+        Archive gfx(argv[1]);
         const auto bytes = gfx.find("frontcover.jpg");
         const auto cover = bytes ? loadjpegbitmap(*bytes) : std::nullopt;
         if (!cover || cover->width < cropleft + cropside || cover->height < croptop + cropside) {

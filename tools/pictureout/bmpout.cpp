@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace mirvo {
+
 namespace {
 
 void put16(std::vector<uint8_t>& b, uint32_t v)
@@ -54,3 +56,5 @@ std::vector<uint8_t> encodebmp1(int width, int height, const std::vector<uint8_t
     }
     return b;
 }
+
+} // namespace mirvo

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace mirvo {
+
 // The BMP side of the tools' picture writers: bottom-up, uncompressed,
 // 72 dots an inch, as the disk's own BMPs have always been written.
 
@@ -12,3 +14,5 @@ std::vector<uint8_t> bmpheader(int width, int height, int bits, int palettesize,
 // A whole BMP of one bit a pixel, palette 0 black and 1 white; `on` holds the
 // pixels top row first, nonzero for white.
 std::vector<uint8_t> encodebmp1(int width, int height, const std::vector<uint8_t>& on);
+
+} // namespace mirvo

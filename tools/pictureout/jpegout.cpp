@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+namespace mirvo {
+
 std::vector<uint8_t> encodejpeg(int width, int height, int quality,
                                 const std::function<void(int y, uint8_t* row)>& fillrow)
 {
@@ -36,3 +38,5 @@ std::vector<uint8_t> encodejpeg(int width, int height, int quality,
     std::free(mem);
     return out;
 }
+
+} // namespace mirvo

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "mirvo2gfx/painter.h"
+#include "frames/painter.h"
+
+namespace mirvo {
 
 void HeadlessWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 {
@@ -37,14 +39,14 @@ void HeadlessWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
     }
 }
 
-bool HeadlessDisplay::enummode(int32_t i, tdisplaymode& mode)
+bool HeadlessDisplay::enummode(int32_t i, DisplayMode& mode)
 {
     if (i < 0 || i > 1) return false;
     mode = {i == 0 ? 24 : 32, 640, 480};
     return true;
 }
 
-int32_t HeadlessDisplay::changemode(const tdisplaymode& mode)
+int32_t HeadlessDisplay::changemode(const DisplayMode& mode)
 {
     if (mode.width != 640 || mode.height != 480) return displaybadmode;
     fullscreen = true;
@@ -58,3 +60,5 @@ void HeadlessDisplay::placewindow(Point topleft, int32_t width, int32_t height)
     window.clientwidth = std::min(width, window.screen.width);
     window.clientheight = std::min(height, window.screen.height);
 }
+
+} // namespace mirvo

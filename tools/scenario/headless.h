@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "mirvo2/display.h"
-#include "mirvo2/messagebox.h"
-#include "mirvo2/window.h"
-#include "mirvo2gfx/mirvo2gfx.h"
-#include "mirvo2share/bitmap.h"
-#include "mirvo2music/audiodevice.h"
+#include "mainwindow/display.h"
+#include "mainwindow/messagebox.h"
+#include "mainwindow/window.h"
+#include "frames/framebuffers.h"
+#include "base/bitmap.h"
+#include "music/audiodevice.h"
+
+namespace mirvo {
 
 // A window without a display: the program draws into `screen`, which is what a
 // window of clientwidth x clientheight would show. Copies are clipped as SDL
@@ -55,9 +57,9 @@ class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(HeadlessWindow& window) : window(window) {}
 
-    tdisplaymode desktopmode() override { return desktop; }
-    bool enummode(int32_t i, tdisplaymode& mode) override;
-    int32_t changemode(const tdisplaymode& mode) override;
+    DisplayMode desktopmode() override { return desktop; }
+    bool enummode(int32_t i, DisplayMode& mode) override;
+    int32_t changemode(const DisplayMode& mode) override;
     void leavefullscreen() override
     {
         fullscreen = false;
@@ -73,7 +75,7 @@ public:
         if (!fullscreen) window.scale = n;
     }
 
-    tdisplaymode desktop{32, 1280, 1024};
+    DisplayMode desktop{32, 1280, 1024};
     bool fullscreen = false;
     bool ontop = false;
     int32_t scale = 1; // of the window out of full screen
@@ -81,3 +83,5 @@ public:
 private:
     HeadlessWindow& window;
 };
+
+} // namespace mirvo

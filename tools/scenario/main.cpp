@@ -6,6 +6,8 @@
 
 #include "scenario.h"
 
+using namespace mirvo;
+
 int main(int argc, char** argv)
 {
     std::string script, data, out;

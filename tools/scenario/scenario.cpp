@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "mirvo2share/mirvo2share.h"
-#include "mirvo2setup/settingsfile.h"
+#include "base/settings.h"
+#include "setup/settingsfile.h"
 #include "platform/mainloop.h"
 #include "platform/png.h"
+
+namespace mirvo {
 
 namespace {
 
@@ -79,18 +81,18 @@ Scenario::Scenario(std::string datafolder, std::string out) : datafolder(std::mo
 {
 }
 
-tsettings& Scenario::settings() { return mainform ? mainform->settings : startsettings; }
+Settings& Scenario::settings() { return mainwindow ? mainwindow->settings : startsettings; }
 
 Scenario::~Scenario()
 {
-    if (started && !ended) mainform->FormDestroy();
+    if (started && !ended) mainwindow->shutdown();
 }
 
 void Scenario::start()
 {
     if (started) return;
     started = true;
-    tservices services;
+    Services services;
     services.window = &window;
     services.display = &display;
     services.messagebox = &window;
@@ -98,14 +100,14 @@ void Scenario::start()
     services.audio = &sound;
     services.text = &text;
     services.datafolders = {datafolder};
-    mainform = std::make_unique<TForm1>(services);
-    mainform->settings = startsettings;
-    mainform->FormCreate();
+    mainwindow = std::make_unique<MainWindow>(services);
+    mainwindow->settings = startsettings;
+    mainwindow->build();
     lasttick = clock.now();
     // As the real program: the window shows and the window system's first
     // expose paints it whole, then the music starts.
-    mainform->FormPaint({0, 0, window.clientwidth, window.clientheight});
-    mainform->startmusic();
+    mainwindow->paint({0, 0, window.clientwidth, window.clientheight});
+    mainwindow->startmusic();
 }
 
 void Scenario::wait(uint64_t ms)
@@ -117,7 +119,7 @@ void Scenario::wait(uint64_t ms)
         ms -= untiltick;
         lasttick += tickinterval;
         clock.ticks = lasttick;
-        mainform->DXTimer1Timer();
+        mainwindow->tick();
         endifclosed();
     }
     clock.ticks += uint32_t(ms); // once ended, modulo 2^32 as the system's count
@@ -126,13 +128,13 @@ void Scenario::wait(uint64_t ms)
 void Scenario::runtomainscreen()
 {
     start();
-    while (!ended && mainform->phase != phasemain) wait(tickinterval);
+    while (!ended && mainwindow->phase != phasemain) wait(tickinterval);
 }
 
 void Scenario::endifclosed()
 {
-    if (ended || !mainform->closed) return;
-    mainform->FormDestroy();
+    if (ended || !mainwindow->closed) return;
+    mainwindow->shutdown();
     ended = true;
 }
 
@@ -255,7 +257,7 @@ Scenario::Status Scenario::domove(const Line& line)
     long long x = 0, y = 0;
     if (!line.number(1, x) || !line.number(2, y)) return line.bad();
     const Point f = pointerat(x, y);
-    mainform->FormMouseMove(f.x, f.y);
+    mainwindow->mousemove(f.x, f.y);
     return passed;
 }
 
@@ -266,14 +268,14 @@ Scenario::Status Scenario::dopress(const Line& line)
     if (!line.number(1, x) || !line.number(2, y) || !readbutton(line.w.size() == 4 ? line.w[3] : "", button))
         return line.bad();
     const Point f = pointerat(x, y);
-    if (line.w[0] == "press") mainform->FormMouseDown(button, f.x, f.y);
-    else mainform->FormMouseUp(button, f.x, f.y);
+    if (line.w[0] == "press") mainwindow->mousedown(button, f.x, f.y);
+    else mainwindow->mouseup(button, f.x, f.y);
     return passed;
 }
 
 Scenario::Status Scenario::doclick(const Line& line)
 {
-    const tm2control* control = find(line.w[1]);
+    const Control* control = find(line.w[1]);
     if (!control || !control->visible) {
         line.say() << "no control " << line.w[1] << " on the screen\n";
         return failed;
@@ -282,15 +284,15 @@ Scenario::Status Scenario::doclick(const Line& line)
     const int32_t x = r.left + (r.right - r.left) / 2, y = r.top + (r.bottom - r.top) / 2;
     // The pointer goes to the window pixel that shows that frame pixel.
     const Point f = pointerat(int64_t(x) * window.scale, int64_t(y) * window.scale);
-    mainform->FormMouseDown(mbleft, f.x, f.y);
-    mainform->FormMouseUp(mbleft, f.x, f.y);
+    mainwindow->mousedown(mbleft, f.x, f.y);
+    mainwindow->mouseup(mbleft, f.x, f.y);
     return passed;
 }
 
 Scenario::Status Scenario::dowheel(const Line& line)
 {
-    if (line.w[1] == "up") mainform->FormMouseWheelUp();
-    else if (line.w[1] == "down") mainform->FormMouseWheelDown();
+    if (line.w[1] == "up") mainwindow->wheelup();
+    else if (line.w[1] == "down") mainwindow->wheeldown();
     else return line.bad();
     return passed;
 }
@@ -300,20 +302,20 @@ Scenario::Status Scenario::dokey(const Line& line)
     uint16_t key = 0;
     uint8_t shift = 0;
     if (!readkey(line.w[1], key, shift)) return line.bad();
-    if (line.w[0] == "keydown") mainform->FormKeyDown(key, shift);
-    else mainform->FormKeyUp(key);
+    if (line.w[0] == "keydown") mainwindow->keydown(key, shift);
+    else mainwindow->keyup(key);
     return passed;
 }
 
 Scenario::Status Scenario::dofocuslost(const Line&)
 {
-    mainform->FormDeactivate();
+    mainwindow->focuslost();
     return passed;
 }
 
 Scenario::Status Scenario::doclose(const Line&)
 {
-    mainform->close();
+    mainwindow->close();
     return passed;
 }
 
@@ -331,8 +333,8 @@ Scenario::Status Scenario::expectphase(const Line& line)
 {
     long long a = 0;
     if (!line.number(2, a)) return line.bad();
-    if (mainform->phase != a) {
-        line.say() << "expected phase " << a << ", saw phase " << int(mainform->phase) << '\n';
+    if (mainwindow->phase != a) {
+        line.say() << "expected phase " << a << ", saw phase " << int(mainwindow->phase) << '\n';
         return failed;
     }
     return passed;
@@ -365,7 +367,7 @@ Scenario::Status Scenario::expectdisplay(const Line& line)
 Scenario::Status Scenario::expectended(const Line& line)
 {
     if (!ended) {
-        line.say() << "expected the program to have ended, it runs in phase " << int(mainform->phase) << '\n';
+        line.say() << "expected the program to have ended, it runs in phase " << int(mainwindow->phase) << '\n';
         return failed;
     }
     return passed;
@@ -391,3 +393,5 @@ Point Scenario::pointerat(long long x, long long y)
     window.pointer = {window.topleft.x + int32_t(x), window.topleft.y + int32_t(y)};
     return window.framepointer();
 }
+
+} // namespace mirvo

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "headless.h"
-#include "mirvo2share/clock.h"
-#include "mirvo2/mirvo2gui.h"
+#include "base/clock.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/audio_mixer.h"
 #include "platform/text_freetype.h"
+
+namespace mirvo {
 
 // Runs the program itself without a display or sound device, under a virtual
 // clock, fed from a script of commands (one a line, '#' starts a comment):
@@ -38,14 +40,14 @@ public:
     // is the first of the main screen.
     void runtomainscreen();
     // The control of that name on the screen, when there is one of class T.
-    template <class T = tm2control> T* find(const std::string& name)
+    template <class T = Control> T* find(const std::string& name)
     {
-        return mainform && mainform->controls ? mainform->controls->find<T>(name) : nullptr;
+        return mainwindow && mainwindow->controls ? mainwindow->controls->find<T>(name) : nullptr;
     }
 
-    TForm1& form() { return *mainform; }
+    MainWindow& form() { return *mainwindow; }
     // The program's settings; before the start, those it will start with (the defaults unless set).
-    tsettings& settings();
+    Settings& settings();
     HeadlessWindow window;
     HeadlessDisplay display{window};
     VirtualClock clock;
@@ -84,9 +86,11 @@ private:
 
     std::string datafolder;
     std::string outfolder;
-    tsettings startsettings;
-    std::unique_ptr<TForm1> mainform;
+    Settings startsettings;
+    std::unique_ptr<MainWindow> mainwindow;
     bool started = false;
     bool ended = false;
     uint32_t lasttick = 0;
 };
+
+} // namespace mirvo

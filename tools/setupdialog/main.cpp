@@ -5,13 +5,15 @@
 #include <iostream>
 #include <string_view>
 
-#include "mirvo2setup/settingsfile.h"
-#include "mirvo2share/mirvo2share.h"
+#include "setup/settingsfile.h"
+#include "base/settings.h"
 #include "platform/setupdialog_fltk.h"
+
+using namespace mirvo;
 
 int main(int argc, char** argv)
 {
-    tsettings s;
+    Settings s;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         size_t equals = arg.find('=');

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace mirvo;
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {

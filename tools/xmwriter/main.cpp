@@ -8,6 +8,8 @@
 #include "score.h"
 #include "wav.h"
 
+using namespace mirvo;
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+namespace mirvo {
+
 namespace {
 
 // Every sample is rendered at the rate FT2 plays it for its base note with
@@ -544,3 +546,5 @@ Effect buildeffect(const std::string& text, const std::string& filename)
         effect.samples.push_back(int16_t(std::lround(top > 0 ? s / top * peak * 32767.0 : 0.0)));
     return effect;
 }
+
+} // namespace mirvo

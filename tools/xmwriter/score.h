@@ -5,6 +5,8 @@
 #include "synth.h"
 #include "xm.h"
 
+namespace mirvo {
+
 // A fault in a score, with its file and line.
 struct ScoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -49,3 +51,5 @@ bool setvoiceparameter(Voice& v, const std::string& key, const std::string& valu
 // Semitone index of a note name such as "C-4", "F#3" or "Bb5" (C-0 = 0), -1 if
 // it is not one.
 int parsenote(const std::string& name);
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mirvo {
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -206,3 +208,5 @@ void crossfadeloop(std::vector<float>& samples, size_t loopstart, bool equalpowe
     if (peak > 1)
         for (float& s : samples) s /= peak;
 }
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 // The sound of one instrument, as the score describes it. Times in seconds,
 // pitches in semitones, frequencies in Hz.
 struct Voice {
@@ -35,3 +37,5 @@ void fadetail(std::vector<float>& samples);
 // sound is uncorrelated across the seam and keeps its level only with an
 // equal-power fade; a single periodic wave wants a linear one.
 void crossfadeloop(std::vector<float>& samples, size_t loopstart, bool equalpower);
+
+} // namespace mirvo

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace mirvo {
+
 std::vector<uint8_t> writewav(const std::vector<int16_t>& samples, int rate)
 {
     std::vector<uint8_t> out;
@@ -25,3 +27,5 @@ std::vector<uint8_t> writewav(const std::vector<int16_t>& samples, int rate)
     for (int16_t s : samples) u16(uint16_t(s));
     return out;
 }
+
+} // namespace mirvo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace mirvo {
+
 namespace {
 
 struct Out {
@@ -124,3 +126,5 @@ std::vector<uint8_t> writexm(const XmModule& m)
     for (const XmInstrument& in : m.instruments) writeinstrument(out, in);
     return out.bytes;
 }
+
+} // namespace mirvo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace mirvo {
+
 // A FastTracker 2 module as the writer lays it out: flat patterns of cells,
 // one sample per instrument.
 
@@ -53,3 +55,5 @@ struct XmModule {
 };
 
 std::vector<uint8_t> writexm(const XmModule& module);
+
+} // namespace mirvo

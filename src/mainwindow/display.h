@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+
+#include "base/geometry.h"
+
+namespace mirvo {
+
+// The display the main window sits on, as the full-screen switch sees it: its
+// modes, a change of mode, and the window's place and stacking on it.
+struct DisplayMode {
+    int32_t bitsperpixel = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+// Results of a change of mode.
+enum : int32_t {
+    displaychanged = 0,
+    displayrestart = 1,
+    displayfailed = -1,
+    displaybadmode = -2,
+    displaynotstored = -3,
+    displaybadflags = -4,
+};
+
+// The window's scale when none is asked for: the largest whole n for which
+// the frame n times as large takes at most half the desktop's width and half
+// its height, at least 1.
+int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight);
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The mode the desktop had when the program started.
+    virtual DisplayMode desktopmode() = 0;
+    // The i-th mode the display offers; false past the last one.
+    virtual bool enummode(int32_t i, DisplayMode& mode) = 0;
+    // Shows the window full screen in that mode; one of the results above.
+    virtual int32_t changemode(const DisplayMode& mode) = 0;
+    // Shows the window on the desktop again, whatever mode the desktop has now
+    // and whichever monitor the window is on: a switched mode gives way to the
+    // desktop's own, a scaled full screen has none to restore.
+    virtual void leavefullscreen() = 0;
+    // The desktop the window is on now, in desktop pixels, right and bottom
+    // exclusive.
+    virtual Area desktoparea() = 0;
+    virtual void setstayontop(bool ontop) = 0;
+    // Puts the window's client area at topleft with that size in frame pixels.
+    virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;
+    // Out of full screen the window shows every frame pixel as n x n pixels,
+    // nearest neighbour: it is n times the size placewindow gives.
+    virtual void setwindowscale(int32_t n) = 0;
+};
+
+} // namespace mirvo

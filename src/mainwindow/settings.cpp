@@ -1,0 +1,36 @@
+// The main window's settings store and command line.
+#include <iostream>
+
+#include "mainwindow/mainwindow.h"
+#include "base/settings.h"
+#include "setup/settingsfile.h"
+#include "setup/setupdialog.h"
+
+namespace mirvo {
+
+void MainWindow::loadsettings()
+{
+    if (SettingsFile* key = services.settingsfile) {
+        if (!key->load())
+            std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem
+                      << "; defaults are used for what could not be read\n";
+        readsettings(*key, settings);
+    }
+    if (settings.runsetup || findswitch("-s") > 0) {
+        if (services.setupdialog) services.setupdialog->showmodal(settings);
+    }
+}
+
+void MainWindow::savesettings()
+{
+    SettingsFile* key = services.settingsfile;
+    if (!key) return;
+    writesettings(*key, settings);
+    // A save that refused before has said why already and leaves problem empty.
+    if (!key->save() && !key->problem.empty())
+        std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem << "\n";
+}
+
+int MainWindow::findswitch(const std::string& text) const { return findparam(services.args, text); }
+
+} // namespace mirvo
