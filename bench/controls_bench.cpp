@@ -10,6 +10,7 @@
 #include "controls/button.h"
 #include "frames/lens.h"
 #include "frames/framebuffers.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 
 namespace mirvo {
@@ -102,7 +103,7 @@ BENCHMARK(BM_LensFullStrength);
 // A 40-character line of the text view's font, glyphs already cached.
 void BM_TextLine40(benchmark::State& state)
 {
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
     Bitmap frame = noise(framewidth, frameheight, 3);
     Font font;
     font.size = 8;

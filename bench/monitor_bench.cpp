@@ -7,6 +7,7 @@
 #include "archives/archives.h"
 #include "controls/monitor.h"
 #include "frames/framebuffers.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 
 namespace mirvo {
@@ -20,7 +21,7 @@ void monitortick(benchmark::State& state, bool rotorzoom)
     Settings settings;
     settings.rotorzoom = rotorzoom;
     Archives none; // the icon is set below
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
     FrameBuffers frames;
     const SkinValues& skin = skintable[0];
     Monitor monitor("bmonitor", skin.monitor, text, none, settings, Font{});

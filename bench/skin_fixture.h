@@ -6,6 +6,7 @@
 #include "frames/font.h"
 #include "frames/framebuffers.h"
 #include "archives/archive.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 
 namespace mirvo {
@@ -19,7 +20,7 @@ struct FirstSkin {
         font.bold = true;
         font.color = skintable[0].textcolor;
     }
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
     FrameBuffers frames;
     Font font;
 };

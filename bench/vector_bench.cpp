@@ -8,6 +8,7 @@
 
 #include "frames/closing.h"
 #include "archives/archive.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 #include "vector/ascmesh.h"
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> diskmesh()
 // time runs on so that the shapes turn and the texts scroll.
 void BM_drawclosing(benchmark::State& state)
 {
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
     ClosingSequence closing;
     closing.start(diskmesh(), {closinggreets(), closingcredits()}, text);
     float t = 0;

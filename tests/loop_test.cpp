@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"AnEndingEventWaitingAtTheStartRunsNoTick", 0, {{1000, "escape"}, {1000, "key"}}, "escape", 100,
                  {"escape@1000"}}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+// A host whose own timer drives the loop (as a browser's does) sleeps as long
+// as each step allows and is not woken by input: events wait for the next
+// step, and the ticks keep their 20 ms beat.
+TEST(LoopStepper, AnOutsideTimerKeepsTheTicksOnTheirBeat)
+{
+    FakeHost host;
+    host.queue.assign({{1005, "a"}, {1031, "b"}, {1031, "c"}});
+    host.lasttick = 3;
+    LoopStepper loop(host);
+    std::vector<uint32_t> waits;
+    while (const std::optional<uint32_t> wait = loop.step()) {
+        waits.push_back(*wait);
+        host.clock += *wait;
+    }
+    EXPECT_EQ(host.log, (std::vector<std::string>{"a@1020", "tick@1020", "b@1040", "c@1040", "tick@1040", "tick@1060"}));
+    EXPECT_EQ(waits, (std::vector<uint32_t>{20, 0, 20, 0, 20}));
+}
 
 } // namespace mirvo

@@ -16,6 +16,7 @@
 #include "frames/framebuffers.h"
 #include "frames/picture.h"
 #include "picture_fixtures.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 #include "test_data.h"
 
@@ -42,7 +43,7 @@ struct RecordingText : TextRenderer {
 
 FreeTypeTextRenderer& freetype()
 {
-    static FreeTypeTextRenderer renderer;
+    static FreeTypeTextRenderer renderer{fontconfigfaces()};
     return renderer;
 }
 

@@ -11,6 +11,7 @@
 #include "reading_fixtures.h"
 #include "mainwindow/skintable.h"
 #include "platform/png.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 
 namespace mirvo {
@@ -369,7 +370,7 @@ TEST(ReadingLook, DISABLED_PaintsTheControlsOnBothSkinsIntoPngs)
 {
     DocArchive doc(MIRVO_BUILD_DIR "/doc.dat");
     Archive gfx(MIRVO_BUILD_DIR "/gfx.dat");
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
     const char* dir = std::getenv("MIRVO_LOOK_DIR");
     const std::string folder = dir ? dir : "/tmp";
     for (int n = 0; n < 2; ++n) {

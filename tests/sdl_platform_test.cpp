@@ -179,6 +179,9 @@ TEST_P(X11WindowCopies, LandWhereTheScenarioRunnersDo)
     const CopyCase& c = GetParam();
     const Bitmap bitmap = pattern(c.width, c.height, c.bytesperpixel);
     SdlWindow sdl("copies", 640, 465);
+    std::unique_ptr<FramePresenter> presenter = x11presenter(sdl.sdlwindow());
+    ASSERT_NE(presenter, nullptr) << "no X11 presenter for the window";
+    sdl.setpresenter(std::move(presenter));
     sdl.show();
     HeadlessWindow headless;
     const Bitmap black(framewidth, frameheight);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 #include "test_data.h"
 
@@ -16,7 +19,7 @@ namespace {
 // One text layer for the whole file: opening the faces is the slow part.
 FreeTypeTextRenderer& text()
 {
-    static FreeTypeTextRenderer renderer;
+    static FreeTypeTextRenderer renderer{fontconfigfaces()};
     return renderer;
 }
 
@@ -202,7 +205,7 @@ TEST(TextLayer, AMissingFontIsAnErrorNamingWhatWasLookedFor)
     ::setenv("FONTCONFIG_FILE", folder.file("fonts.conf").c_str(), 1);
     std::string message;
     try {
-        FreeTypeTextRenderer missing;
+        FreeTypeTextRenderer missing{fontconfigfaces()};
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
@@ -210,6 +213,68 @@ TEST(TextLayer, AMissingFontIsAnErrorNamingWhatWasLookedFor)
     else ::unsetenv("FONTCONFIG_FILE");
     EXPECT_NE(message.find("\"Arial\""), std::string::npos) << message;
     EXPECT_NE(message.find("Liberation Sans"), std::string::npos) << message;
+}
+
+namespace {
+
+// A face lookup that offers one face, or none, whatever is asked for.
+struct OneFace : FaceLookup {
+    std::optional<FaceMatch> offered;
+    std::optional<FaceMatch> closestface(const std::string&, bool, bool, std::string& reason) override
+    {
+        if (!offered) reason = "nothing is installed";
+        return offered;
+    }
+};
+
+struct FaceCase {
+    const char* name;
+    std::optional<FaceMatch> offered;
+    const char* said; // a part of the error
+};
+
+class FaceChoice : public ::testing::TestWithParam<FaceCase> {};
+
+} // namespace
+
+// The text layer takes only the named family or one of the same widths, in the
+// style asked for, and says what it found instead.
+TEST_P(FaceChoice, ALookupsWrongFaceIsRefusedWithWhatItOffered)
+{
+    auto faces = std::make_unique<OneFace>();
+    faces->offered = GetParam().offered;
+    std::string message;
+    try {
+        FreeTypeTextRenderer refused{std::move(faces)};
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("no font for \"Arial\" regular"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().said), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, FaceChoice,
+    ::testing::Values(FaceCase{"None", std::nullopt, "nothing is installed"},
+                      FaceCase{"AnotherFamily", FaceMatch{{"/x.ttf", 0}, "DejaVu Sans", false, false},
+                               "the closest font is \"DejaVu Sans\", which lays text out differently"},
+                      FaceCase{"AnotherStyle", FaceMatch{{"/x.ttf", 0}, "Liberation Sans", true, false},
+                               "\"Liberation Sans\" has no such style"}),
+    [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
+
+TEST(TextLayer, AFaceFileThatCannotBeReadIsNamed)
+{
+    TempFolder folder;
+    std::ofstream(folder.file("broken.ttf")) << "not a font";
+    auto faces = std::make_unique<OneFace>();
+    faces->offered = FaceMatch{{folder.file("broken.ttf"), 0}, "Arimo", false, false};
+    try {
+        FreeTypeTextRenderer refused{std::move(faces)};
+        ADD_FAILURE() << "a broken font file was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot read the font file " + folder.file("broken.ttf")), std::string::npos)
+            << e.what();
+    }
 }
 
 } // namespace mirvo

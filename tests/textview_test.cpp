@@ -7,6 +7,7 @@
 #include "controls/listview.h"
 #include "controls/textview.h"
 #include "frames/framebuffers.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 #include "reading_fixtures.h"
 
@@ -419,7 +420,7 @@ namespace {
 
 FreeTypeTextRenderer& freetype()
 {
-    static FreeTypeTextRenderer renderer;
+    static FreeTypeTextRenderer renderer{fontconfigfaces()};
     return renderer;
 }
 

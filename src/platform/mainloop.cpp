@@ -6,21 +6,23 @@
 
 namespace mirvo {
 
+std::optional<uint32_t> LoopStepper::step()
+{
+    host.dispatchwaiting();
+    if (host.finished()) return std::nullopt;
+    const uint32_t sincetick = host.now() - lasttick;
+    if (sincetick < tickinterval) return tickinterval - sincetick;
+    lasttick = host.now();
+    host.tick();
+    if (host.finished()) return std::nullopt;
+    return 0;
+}
+
 void runmainloop(LoopHost& host)
 {
-    uint32_t lasttick = host.now();
-    for (;;) {
-        host.dispatchwaiting();
-        if (host.finished()) return;
-        const uint32_t sincetick = host.now() - lasttick;
-        if (sincetick >= tickinterval) {
-            lasttick = host.now();
-            host.tick();
-            if (host.finished()) return;
-        } else {
-            host.waitforevent(tickinterval - sincetick);
-        }
-    }
+    LoopStepper loop(host);
+    while (const std::optional<uint32_t> wait = loop.step())
+        if (*wait > 0) host.waitforevent(*wait);
 }
 
 uint32_t FormLoop::now() { return clock.now(); }

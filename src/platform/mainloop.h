@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace mirvo {
 
@@ -24,10 +25,25 @@ public:
     virtual bool finished() = 0;
 };
 
-// Runs until the host is finished. Waiting events are handled before every
-// tick, and a tick is due tickinterval ms after the previous one began. A
-// tick that comes late is run once, not caught up: a slow machine drops ticks,
-// never input.
+// The loop one turn at a time, for a host whose own timer drives it (a
+// browser's, say): each step handles the waiting events and runs the tick
+// when it is due. Waiting events are handled before every tick, and a tick is
+// due tickinterval ms after the previous one began. A tick that comes late is
+// run once, not caught up: a slow machine drops ticks, never input.
+class LoopStepper {
+public:
+    explicit LoopStepper(LoopHost& host) : host(host), lasttick(host.now()) {}
+    // How long the host may sleep before the next step (0: step again at
+    // once), or nothing once the host is finished.
+    std::optional<uint32_t> step();
+
+private:
+    LoopHost& host;
+    uint32_t lasttick;
+};
+
+// Runs until the host is finished, stepping the loop and waiting for events
+// in between.
 void runmainloop(LoopHost& host);
 
 // The loop of the main window: its frame handler ticks, and it ends when a

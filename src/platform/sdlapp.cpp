@@ -27,8 +27,10 @@
 #include "platform/sdlevents.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 #include "platform/videostart.h"
+#include "platform/x11present.h"
 #include "platform/x11wait.h"
 
 namespace mirvo {
@@ -182,7 +184,7 @@ int rundisk(int argc, char** argv)
     // Reading the font set-up takes about as long as starting the video and
     // opening the window: the two run side by side.
     std::future<std::unique_ptr<FreeTypeTextRenderer>> fonts =
-        std::async(std::launch::async, [] { return std::make_unique<FreeTypeTextRenderer>(); });
+        std::async(std::launch::async, [] { return std::make_unique<FreeTypeTextRenderer>(fontconfigfaces()); });
     // A disk nobody can see is no use.
     if (std::string problem; !startvideo(problem)) {
         std::fprintf(stderr, "mirvo2: %s\n", problem.c_str());
@@ -196,6 +198,7 @@ int rundisk(int argc, char** argv)
     int status = 0;
     try {
         SdlWindow window("Mirvo ][", framewidth, windowheight);
+        window.setpresenter(x11presenter(window.sdlwindow()));
         // Left before the window goes, on every way out of this block.
         SdlDisplay display(window, modeswitchasked());
         // Throws, as the renderer's constructor does, when "Arial" is missing.

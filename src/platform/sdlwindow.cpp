@@ -20,7 +20,6 @@ SdlWindow::SdlWindow(const char* caption, int width, int height)
     if (!window) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
     cursor = createqrsorcursor();
     if (cursor) SDL_SetCursor(cursor);
-    present = std::make_unique<X11Present>(window);
 }
 
 SdlWindow::~SdlWindow()
@@ -101,9 +100,9 @@ SDL_Surface* SdlWindow::wrap(const Bitmap& bitmap)
 
 void SdlWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 {
-    // At its own size the frame goes to an X11 window directly; SDL's window
-    // surface is then never made.
-    if (!scaling && scale == 1 && present->usable()) {
+    // At its own size the frame goes through the presenter where there is
+    // one; SDL's window surface is then never made.
+    if (!scaling && scale == 1 && present) {
         presentcopy(bitmap, src, x, y);
         return;
     }
@@ -148,7 +147,7 @@ void SdlWindow::unlock()
 // SDL's own updates end with a round trip: they are drawn on return.
 void SdlWindow::waitdrawn()
 {
-    if (present->usable()) present->waitdrawn();
+    if (present) present->waitdrawn();
 }
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "mainwindow/window.h"
 #include "frames/framebuffers.h"
-#include "platform/x11present.h"
+#include "platform/framepresenter.h"
 
 namespace mirvo {
 
@@ -51,6 +51,9 @@ public:
     // Returns once the display server has drawn every copy unlocked so far.
     void waitdrawn();
 
+    // Copies at the window's own size go through `presenter` from now on;
+    // none (the default) keeps them on SDL's window surface.
+    void setpresenter(std::unique_ptr<FramePresenter> presenter) { present = std::move(presenter); }
     void show();
     uint32_t id() const { return SDL_GetWindowID(window); }
     SDL_Window* sdlwindow() const { return window; }
@@ -80,7 +83,7 @@ private:
     SDL_Cursor* cursor = nullptr;
     std::optional<bool> cursorshown; // as last told to SDL
     std::vector<SDL_Rect> updated;
-    std::unique_ptr<X11Present> present;
+    std::unique_ptr<FramePresenter> present; // none: every copy goes through SDL's window surface
     bool presented = false; // copies went through present since the lock
 
     bool scaling = false;

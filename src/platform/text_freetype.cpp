@@ -1,12 +1,12 @@
 #include "platform/text_freetype.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,50 +43,18 @@ std::string stylename(bool bold, bool italic)
     return bold && italic ? "bold italic" : bold ? "bold" : italic ? "italic" : "regular";
 }
 
-struct FaceFile {
-    std::string path;
-    int index = 0;
-};
-
-// Asks fontconfig for the family in one style. Empty message on success;
+// Asks the system for the family in one style. Empty message on success;
 // otherwise what went wrong, naming what was looked for.
-std::string findface(FcConfig* config, const std::string& family, bool bold, bool italic, FaceFile& out)
+std::string findface(FaceLookup& faces, const std::string& family, bool bold, bool italic, FaceFile& out)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-
     std::string reason;
-    if (!match) {
-        reason = "fontconfig knows no fonts";
-    } else {
-        FcChar8* file = nullptr;
-        FcChar8* foundfamily = nullptr;
-        int weight = 0, slant = 0, index = 0;
-        FcPatternGetString(match, FC_FILE, 0, &file);
-        FcPatternGetString(match, FC_FAMILY, 0, &foundfamily);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        const std::string found = foundfamily ? reinterpret_cast<const char*>(foundfamily) : "";
-        if (!file) {
-            reason = "fontconfig names no file for it";
-        } else if (!acceptable(family, found)) {
-            reason = "the closest font is \"" + found + "\", which lays text out differently";
-        } else if (bold != (weight >= FC_WEIGHT_BOLD) || italic != (slant != FC_SLANT_ROMAN)) {
-            reason = "\"" + found + "\" has no such style";
-        } else {
-            out.path = reinterpret_cast<const char*>(file);
-            out.index = index;
-        }
-        FcPatternDestroy(match);
+    if (const std::optional<FaceMatch> match = faces.closestface(family, bold, italic, reason)) {
+        if (!acceptable(family, match->family))
+            reason = "the closest font is \"" + match->family + "\", which lays text out differently";
+        else if (bold != match->bold || italic != match->italic)
+            reason = "\"" + match->family + "\" has no such style";
+        else
+            out = match->file;
     }
     if (reason.empty()) return reason;
     std::string message = "no font for \"" + family + "\" " + stylename(bold, italic) + ": " + reason;
@@ -132,7 +100,7 @@ struct Family {
 
 struct FreeTypeTextRenderer::State {
     FT_Library library = nullptr;
-    FcConfig* fonts = nullptr; // our own, so no state is left in the process
+    std::unique_ptr<FaceLookup> faces;
     std::vector<std::unique_ptr<Family>> families;
     std::vector<std::unique_ptr<Strike>> strikes;
 
@@ -142,7 +110,6 @@ struct FreeTypeTextRenderer::State {
             for (FT_Face face : f->faces)
                 if (face) FT_Done_Face(face); // frees its sizes too
         if (library) FT_Done_FreeType(library);
-        if (fonts) FcConfigDestroy(fonts);
     }
 
     // Opens all four styles; empty message on success.
@@ -152,7 +119,7 @@ struct FreeTypeTextRenderer::State {
         for (int style = 0; style < 4; ++style) {
             const bool bold = style & 1, italic = style & 2;
             FaceFile file;
-            std::string error = findface(fonts, name, bold, italic, file);
+            std::string error = findface(*faces, name, bold, italic, file);
             if (!error.empty()) return error;
             if (FT_New_Face(library, file.path.c_str(), file.index, &family.faces[style]) != 0)
                 return "cannot read the font file " + file.path + " for \"" + name + "\" " + stylename(bold, italic);
@@ -223,10 +190,9 @@ struct FreeTypeTextRenderer::State {
     }
 };
 
-FreeTypeTextRenderer::FreeTypeTextRenderer() : state(std::make_unique<State>())
+FreeTypeTextRenderer::FreeTypeTextRenderer(std::unique_ptr<FaceLookup> faces) : state(std::make_unique<State>())
 {
-    state->fonts = FcInitLoadConfigAndFonts();
-    if (!state->fonts) throw std::runtime_error("cannot read the fontconfig set-up to look for the font \"Arial\"");
+    state->faces = std::move(faces);
     if (FT_Init_FreeType(&state->library) != 0) throw std::runtime_error("cannot start FreeType");
     auto arial = std::make_unique<Family>();
     const std::string error = state->openfamily("Arial", *arial);

@@ -2,10 +2,11 @@
 #include <memory>
 
 #include "frames/font.h"
+#include "platform/facelookup.h"
 
 namespace mirvo {
 
-// The text layer on FreeType, with faces found through fontconfig. "Arial"
+// The text layer on FreeType, with faces found through a face lookup. "Arial"
 // resolves to a metric-compatible face (Liberation Sans) with its real bold,
 // italic and bold italic; other families fall back to those faces when the
 // system has nothing fitting. Glyphs are hinted and anti-aliased, their edges
@@ -15,7 +16,7 @@ class FreeTypeTextRenderer : public TextRenderer {
 public:
     // Throws std::runtime_error naming the face it looked for when "Arial" in
     // any of its four styles is missing.
-    FreeTypeTextRenderer();
+    explicit FreeTypeTextRenderer(std::unique_ptr<FaceLookup> faces);
     ~FreeTypeTextRenderer() override;
 
     int textwidth(const Font& font, std::string_view text) override;

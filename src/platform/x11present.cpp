@@ -197,4 +197,11 @@ void X11Present::waitdrawn()
     dropevents();
 }
 
+std::unique_ptr<FramePresenter> x11presenter(SDL_Window* window)
+{
+    auto present = std::make_unique<X11Present>(window);
+    if (!present->usable()) return nullptr;
+    return present;
+}
+
 } // namespace mirvo

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/framepresenter.h"
 
 namespace mirvo {
 
@@ -21,25 +24,20 @@ namespace mirvo {
 // input. An idle tick's flush is then one write. The pixels are those SDL's
 // copy gives. Usable only with a 24-bit true-colour visual of 32-bit pixels
 // (every usual X server); otherwise the window keeps SDL's path.
-class X11Present {
+class X11Present : public FramePresenter {
 public:
     // `shareable`: the pixels may go through shared memory where the server
     // can attach it (tests turn it off to try the other way).
     explicit X11Present(SDL_Window* window, bool shareable = true);
-    ~X11Present();
+    ~X11Present() override;
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
     bool usable() const { return connection != nullptr; }
     bool sharing() const { return shared.pixels != nullptr; }
-    // Sends w x h pixels to the window at (x, y): rows of blue, green, red
-    // (and a spare byte when bytesperpixel is 4), pitch bytes apart, from
-    // `first` on. The caller clips.
-    void put(const uint8_t* first, int pitch, int bytesperpixel, int w, int h, int x, int y);
-    // Hands what was put to the server.
-    void flush();
-    // Returns once the server has drawn everything flushed.
-    void waitdrawn();
+    void put(const uint8_t* first, int pitch, int bytesperpixel, int w, int h, int x, int y) override;
+    void flush() override;
+    void waitdrawn() override;
 
 private:
     void attachshared(size_t halfwords);
@@ -62,5 +60,9 @@ private:
         std::array<std::optional<xcb_get_input_focus_cookie_t>, 2> fences;
     } shared;
 };
+
+// The presenter for an X11 window, or none where the window is not on X11 or
+// the server's visual does not suit it: the window then keeps SDL's path.
+std::unique_ptr<FramePresenter> x11presenter(SDL_Window* window);
 
 } // namespace mirvo

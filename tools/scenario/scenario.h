@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/audio_mixer.h"
+#include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 
 namespace mirvo {
@@ -52,7 +53,7 @@ public:
     HeadlessDisplay display{window};
     VirtualClock clock;
     MixerDevice sound; // renders only when asked: no device is opened
-    FreeTypeTextRenderer text;
+    FreeTypeTextRenderer text{fontconfigfaces()};
 
 private:
     struct Line;
