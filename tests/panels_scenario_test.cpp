@@ -3,6 +3,7 @@
 // archives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "mainwindow/skintable.h"
@@ -25,6 +26,18 @@ struct PanelFixture : DiskFixture {
     // The middle of a button of the first skin: 0 setup, 1 music.
     Point button(int i) { return {skintable[0].buttons[i].topleft.x + 15, skintable[0].buttons[i].topleft.y + 15}; }
     Monitor& monitor() { return *scenario.find<Monitor>("bmonitor"); }
+    // How many copies to the window touch the monitor over 200 ms (ten
+    // ticks), once the start entry is on.
+    long idlemonitorcopies()
+    {
+        run("wait 1200\n");
+        const Rect r = monitor().rect;
+        scenario.window.copies.clear();
+        run("wait 200\n");
+        return std::count_if(scenario.window.copies.begin(), scenario.window.copies.end(), [&r](const Area& c) {
+            return c.left <= r.right && c.right > r.left && c.top <= r.bottom && c.bottom > r.top;
+        });
+    }
 };
 
 } // namespace
@@ -169,13 +182,14 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
 TEST_F(PanelFixture, WithoutRotorZoomTheIdleMonitorIsStillBetweenTicks)
 {
     start("set Rotor-zoom 0\n");
-    run("wait 1200\n");
-    const Rect r = monitor().rect;
-    scenario.window.copies.clear();
-    run("wait 200\n");
-    for (const Area& c : scenario.window.copies)
-        EXPECT_FALSE(c.left <= r.left && c.top <= r.top && c.right > r.right && c.bottom > r.bottom)
-            << "the monitor was copied again";
+    EXPECT_EQ(idlemonitorcopies(), 0) << "the idle monitor was copied again";
+}
+
+// The other side of the test above: the copies it counts are there to see.
+TEST_F(PanelFixture, WithRotorZoomTheMonitorIsCopiedEveryTick)
+{
+    start("set Rotor-zoom 1\n");
+    EXPECT_GE(idlemonitorcopies(), 10);
 }
 
 TEST_F(PanelFixture, TheRunnerClicksTheMiddleOfAControlNamedOnTheScreen)

@@ -54,8 +54,11 @@ TEST_F(ReadingFixture, TheWheelAndTheArrowKeysScroll)
 
 TEST_F(ReadingFixture, AKeyHeldWhenTheWindowLosesTheFocusStopsScrolling)
 {
+    run("wait 20\n"); // a tick of the main screen starts the clock of held keys
+    const int32_t before = textview().scrolly;
     run("keydown down\nwait 100\nfocus lost\n");
     const int32_t y = textview().scrolly;
+    ASSERT_LT(y, before) << "the held key did not scroll while the window had the focus";
     run("wait 500\n");
     EXPECT_EQ(textview().scrolly, y);
 }

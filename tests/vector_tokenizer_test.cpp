@@ -18,7 +18,7 @@ std::vector<std::string> split(std::string_view line, bool lowercase = true)
     t.lowercase = lowercase;
     t.tokenize(line);
     std::vector<std::string> out;
-    for (int32_t i = 0; i < t.wordcount(); ++i) out.push_back(t.wordtext(i));
+    for (int32_t i = 0; i < t.wordcount(); ++i) out.emplace_back(t.wordtext(i));
     return out;
 }
 

@@ -36,7 +36,7 @@ void loadasc(std::string_view text, SceneGroup& collection)
         pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 
         if (words.wordcount() == 0) continue;
-        const std::string& kind = words.wordtext(0);
+        const std::string_view kind = words.wordtext(0);
         if (kind == "Tri-mesh,") {
             auto element = std::make_unique<MeshElement>();
             current = element.get();

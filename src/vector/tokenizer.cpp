@@ -129,10 +129,9 @@ void Tokenizer::tokenize(std::string_view line)
     if (!starting) store();
 }
 
-const std::string& Tokenizer::wordtext(int32_t i) const
+std::string_view Tokenizer::wordtext(int32_t i) const
 {
-    static const std::string none;
-    return i >= 0 && i < wordcount() ? words[size_t(i)].text : none;
+    return i >= 0 && i < wordcount() ? std::string_view(words[size_t(i)].text) : std::string_view();
 }
 
 int32_t Tokenizer::wordint(int32_t i) const

@@ -36,7 +36,7 @@ public:
 
     int32_t wordcount() const { return int32_t(words.size()); }
     // The text of word i, or the empty string past the last word.
-    const std::string& wordtext(int32_t i) const;
+    std::string_view wordtext(int32_t i) const;
     // The word's number, or 0 when it is not one (or when i is past the last word).
     int32_t wordint(int32_t i) const;
     double wordfloat(int32_t i) const;
