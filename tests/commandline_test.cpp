@@ -19,7 +19,7 @@ namespace mirvo {
 
 namespace {
 
-using request = CommandLine::request;
+using Request = CommandLine::Request;
 
 std::string firstline(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -29,47 +29,47 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsks)
 {
     struct Case {
         std::vector<std::string> args;
-        request what;
+        Request what;
         bool setup;
         std::optional<int32_t> scale;
         std::optional<std::string> disk;
         std::vector<std::string> switches;
     } cases[] = {
-        {{}, request::run, false, {}, {}, {}},
-        {{"-s"}, request::run, true, {}, {}, {"-s"}},
-        {{"-S"}, request::run, true, {}, {}, {"-S"}},
-        {{"--scale", "2", "-s"}, request::run, true, 2, {}, {"-s"}},
-        {{"--scale=0"}, request::run, false, 0, {}, {}},
-        {{"--scale", "4"}, request::run, false, 4, {}, {}},
-        {{"--scale", "1", "--scale", "3"}, request::run, false, 3, {}, {}},
-        {{"--disk", "/tmp/my disk"}, request::run, false, {}, "/tmp/my disk", {}},
-        {{"--disk=src/disk"}, request::run, false, {}, "src/disk", {}},
+        {{}, Request::run, false, {}, {}, {}},
+        {{"-s"}, Request::run, true, {}, {}, {"-s"}},
+        {{"-S"}, Request::run, true, {}, {}, {"-S"}},
+        {{"--scale", "2", "-s"}, Request::run, true, 2, {}, {"-s"}},
+        {{"--scale=0"}, Request::run, false, 0, {}, {}},
+        {{"--scale", "4"}, Request::run, false, 4, {}, {}},
+        {{"--scale", "1", "--scale", "3"}, Request::run, false, 3, {}, {}},
+        {{"--disk", "/tmp/my disk"}, Request::run, false, {}, "/tmp/my disk", {}},
+        {{"--disk=src/disk"}, Request::run, false, {}, "src/disk", {}},
         // A folder named like the switch is a folder, not the switch.
-        {{"--disk", "-s"}, request::run, false, {}, "-s", {}},
-        {{"-h"}, request::help, false, {}, {}, {}},
-        {{"--help"}, request::help, false, {}, {}, {}},
-        {{"--version"}, request::version, false, {}, {}, {}},
+        {{"--disk", "-s"}, Request::run, false, {}, "-s", {}},
+        {{"-h"}, Request::help, false, {}, {}, {}},
+        {{"--help"}, Request::help, false, {}, {}, {}},
+        {{"--version"}, Request::version, false, {}, {}, {}},
         // Help wins over the version and over errors, wherever it stands.
-        {{"--bogus", "--version", "--help"}, request::help, false, {}, {}, {}},
-        {{"--scale", "9", "--version"}, request::version, false, {}, {}, {}},
-        {{"-sx"}, request::bad, false, {}, {}, {}},
-        {{"-x"}, request::bad, false, {}, {}, {}},
-        {{"--Help"}, request::bad, false, {}, {}, {}},
-        {{"-"}, request::bad, false, {}, {}, {}},
-        {{"--"}, request::bad, false, {}, {}, {}},
-        {{"gfx.dat"}, request::bad, false, {}, {}, {}},
-        {{""}, request::bad, false, {}, {}, {}},
-        {{"--scale"}, request::bad, false, {}, {}, {}},
-        {{"--scale", "5"}, request::bad, false, {}, {}, {}},
-        {{"--scale", "-1"}, request::bad, false, {}, {}, {}},
-        {{"--scale", "2x"}, request::bad, false, {}, {}, {}},
-        {{"--scale", " 2"}, request::bad, false, {}, {}, {}},
-        {{"--scale="}, request::bad, false, {}, {}, {}},
-        {{"--scale", "99999999999999"}, request::bad, false, {}, {}, {}},
-        {{"--disk"}, request::bad, false, {}, {}, {}},
-        {{"--disk="}, request::bad, false, {}, {}, {}},
-        {{"--version=2"}, request::bad, false, {}, {}, {}},
-        {{"-s", "--bogus"}, request::bad, true, {}, {}, {"-s"}},
+        {{"--bogus", "--version", "--help"}, Request::help, false, {}, {}, {}},
+        {{"--scale", "9", "--version"}, Request::version, false, {}, {}, {}},
+        {{"-sx"}, Request::bad, false, {}, {}, {}},
+        {{"-x"}, Request::bad, false, {}, {}, {}},
+        {{"--Help"}, Request::bad, false, {}, {}, {}},
+        {{"-"}, Request::bad, false, {}, {}, {}},
+        {{"--"}, Request::bad, false, {}, {}, {}},
+        {{"gfx.dat"}, Request::bad, false, {}, {}, {}},
+        {{""}, Request::bad, false, {}, {}, {}},
+        {{"--scale"}, Request::bad, false, {}, {}, {}},
+        {{"--scale", "5"}, Request::bad, false, {}, {}, {}},
+        {{"--scale", "-1"}, Request::bad, false, {}, {}, {}},
+        {{"--scale", "2x"}, Request::bad, false, {}, {}, {}},
+        {{"--scale", " 2"}, Request::bad, false, {}, {}, {}},
+        {{"--scale="}, Request::bad, false, {}, {}, {}},
+        {{"--scale", "99999999999999"}, Request::bad, false, {}, {}, {}},
+        {{"--disk"}, Request::bad, false, {}, {}, {}},
+        {{"--disk="}, Request::bad, false, {}, {}, {}},
+        {{"--version=2"}, Request::bad, false, {}, {}, {}},
+        {{"-s", "--bogus"}, Request::bad, true, {}, {}, {"-s"}},
     };
     for (const Case& c : cases) {
         const CommandLine got = parsecommandline(c.args);
@@ -79,10 +79,10 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsks)
         EXPECT_EQ(got.scale, c.scale) << which;
         EXPECT_EQ(got.disk, c.disk) << which;
         EXPECT_EQ(got.switches, c.switches) << which;
-        if (c.what == request::run) {
+        if (c.what == Request::run) {
             EXPECT_EQ(got.error, "") << which;
         }
-        if (c.what == request::bad) {
+        if (c.what == Request::bad) {
             EXPECT_NE(got.error, "") << which;
         }
         EXPECT_EQ(got.error.find('\n'), std::string::npos) << which;

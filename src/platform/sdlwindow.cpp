@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qrsor.h"
+#include "platform/arrowcursor.h"
 #include "platform/x11pointer.h"
 
 namespace mirvo {
@@ -18,7 +18,7 @@ SdlWindow::SdlWindow(const char* caption, int width, int height)
     window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!window) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
-    cursor = createqrsorcursor();
+    cursor = createarrowcursor();
     if (cursor) SDL_SetCursor(cursor);
 }
 

@@ -75,9 +75,9 @@ CommandLine parsecommandline(const std::vector<std::string>& args)
             fail("unexpected argument '" + args[i] + "'");
         }
     }
-    if (help) c.what = CommandLine::request::help;
-    else if (version) c.what = CommandLine::request::version;
-    else if (!c.error.empty()) c.what = CommandLine::request::bad;
+    if (help) c.what = CommandLine::Request::help;
+    else if (version) c.what = CommandLine::Request::version;
+    else if (!c.error.empty()) c.what = CommandLine::Request::bad;
     return c;
 }
 
@@ -100,10 +100,10 @@ std::string versiontext() { return "mirvo2 (Mirvo ][) " MIRVO_VERSION "\n"; }
 std::optional<int> answercommandline(const CommandLine& c, std::ostream& out, std::ostream& err)
 {
     switch (c.what) {
-    case CommandLine::request::run: return std::nullopt;
-    case CommandLine::request::help: out << usagetext(); return 0;
-    case CommandLine::request::version: out << versiontext(); return 0;
-    case CommandLine::request::bad: err << "mirvo2: " << c.error << "\n" << usagetext(); return 2;
+    case CommandLine::Request::run: return std::nullopt;
+    case CommandLine::Request::help: out << usagetext(); return 0;
+    case CommandLine::Request::version: out << versiontext(); return 0;
+    case CommandLine::Request::bad: err << "mirvo2: " << c.error << "\n" << usagetext(); return 2;
     }
     return std::nullopt;
 }

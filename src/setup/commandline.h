@@ -13,8 +13,8 @@ inline constexpr int32_t highestwindowscale = 4;
 
 // What the command line asks of the program.
 struct CommandLine {
-    enum class request : uint8_t { run, help, version, bad };
-    request what = request::run;
+    enum class Request : uint8_t { run, help, version, bad };
+    Request what = Request::run;
     bool setup = false;              // "-s" in any letter case: the setup dialog before the main window
     std::optional<int32_t> scale;    // "--scale N": the window's scale for this run only
     std::optional<std::string> disk; // "--disk DIR": the folder to play the disk from

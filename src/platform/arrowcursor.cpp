@@ -1,4 +1,4 @@
-#include "platform/qrsor.h"
+#include "platform/arrowcursor.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@ namespace mirvo {
 namespace {
 
 // 32 x 32, hot spot (4, 1). '#' outline, 'o' light body, '+' shade, ' ' clear.
-const char* const qrsor[32] = {
+const char* const arrow[32] = {
     "    #                           ",
     "    ##                          ",
     "    #o#                         ",
@@ -42,7 +42,7 @@ uint32_t texel(char c)
 
 } // namespace
 
-SDL_Cursor* createqrsorcursor()
+SDL_Cursor* createarrowcursor()
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -50,8 +50,8 @@ SDL_Cursor* createqrsorcursor()
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         bool ended = false;
         for (int x = 0; x < 32; ++x) {
-            ended = ended || qrsor[y][x] == '\0';
-            row[x] = ended ? 0 : texel(qrsor[y][x]);
+            ended = ended || arrow[y][x] == '\0';
+            row[x] = ended ? 0 : texel(arrow[y][x]);
         }
     }
     SDL_Cursor* cursor = SDL_CreateColorCursor(s, 4, 1);
