@@ -14,8 +14,8 @@
 #include "../tests/audiofixtures.h"
 #include "music/wave.h"
 #include "archives/archive.h"
-#include "platform/audio_limiter.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_limiter.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "archives/archive.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

@@ -11,8 +11,8 @@
 
 #include "audiofixtures.h"
 #include "archives/archive.h"
-#include "platform/audio_limiter.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_limiter.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

@@ -11,7 +11,7 @@
 #include "base/settings.h"
 #include "archives/archives.h"
 #include "music/musicplayer.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

@@ -5,7 +5,7 @@
 #include "headless.h"
 #include "mainwindow/mainwindow.h"
 #include "base/settings.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

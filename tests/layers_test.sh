@@ -11,7 +11,8 @@ declare -A rank=(
   [frames]=2 [music]=2
   [controls]=3
   [mainwindow]=4
-  [platform]=5
+  [portable]=5
+  [platform]=6
 )
 bad=0
 for unit in "${!rank[@]}"; do

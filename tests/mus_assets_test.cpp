@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "archives/archive.h"
-#include "platform/audio_limiter.h"
+#include "portable/audio_limiter.h"
 
 namespace mirvo {
 

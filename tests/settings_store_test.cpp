@@ -20,7 +20,7 @@
 #include "base/settings.h"
 #include "setup/settingsfile.h"
 #include "setup/setupdialog.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

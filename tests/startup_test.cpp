@@ -7,7 +7,7 @@
 #include "setup/setupdialog.h"
 #include "base/settings.h"
 #include "archives/archive.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 #include "test_data.h"
 
 namespace mirvo {

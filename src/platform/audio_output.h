@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 namespace mirvo {
 

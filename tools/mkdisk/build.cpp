@@ -13,7 +13,7 @@
 #include "music/wave.h"
 #include "frames/picture.h"
 #include "pictures.h"
-#include "platform/moduleprobe.h"
+#include "portable/moduleprobe.h"
 #include "texts.h"
 
 namespace mirvo {

@@ -6,7 +6,7 @@
 #include "headless.h"
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 #include "platform/fontconfigfaces.h"
 #include "platform/text_freetype.h"
 

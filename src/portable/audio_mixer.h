@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "music/audiodevice.h"
-#include "platform/audio_limiter.h"
+#include "portable/audio_limiter.h"
 
 namespace openmpt {
 class module;

@@ -1,4 +1,4 @@
-#include "platform/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
 #include <algorithm>
 #include <cstring>

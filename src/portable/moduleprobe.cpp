@@ -1,4 +1,4 @@
-#include "platform/moduleprobe.h"
+#include "portable/moduleprobe.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 

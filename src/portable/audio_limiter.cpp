@@ -1,4 +1,4 @@
-#include "platform/audio_limiter.h"
+#include "portable/audio_limiter.h"
 
 #include <algorithm>
 #include <cmath>
