@@ -2,6 +2,7 @@
 // every fault found before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "description.h"
@@ -301,6 +302,54 @@ TEST(Mkdisk, EveryFaultIsListedAndTheOldDiskIsLeftAlone)
         EXPECT_TRUE(has(printed, "nothing was written")) << printed;
         for (const char* a : {"gfx.dat", "doc.dat", "mus.dat"}) EXPECT_EQ(source.file("out/" + std::string(a)), old) << a;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(source.out()), {}), 3) << "no files left behind";
+    }
+}
+
+// A folder someone else wrote cannot pack the builder's own files: absolute
+// names, names that climb out and links that point out are refused, unless
+// links out were allowed; no byte from outside reaches an archive.
+TEST(Mkdisk, TakesOnlyTheFilesOfItsOwnFolder)
+{
+    TempFolder outside;
+    const std::string secret = "the builder's own secret";
+    outside.write("secret.txt", bytesof(secret));
+    struct Case {
+        std::string line;
+        const char* message; // nullptr: the disk is made
+        const char* options = "";
+    } cases[] = {
+        {"entry: Key | " + outside.file("secret.txt"), "is an absolute name: a disk takes only the files of its folder"},
+        {"entry: Up | texts/../../../../../../../.." + outside.file("secret.txt"), "climbs out of the folder"},
+        {"entry: Env | /proc/self/environ", "\"/proc/self/environ\" is an absolute name"},
+        {"entry: Link | texts/link.txt", "\"texts/link.txt\" is a link to"},
+        {"entry: Via | away/secret.txt", "\"away/secret.txt\" is a link to"},
+        {"entry: Inside | texts/near.txt", nullptr},
+        {"entry: Link | texts/link.txt", nullptr, "--links-out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        DiskSource source;
+        std::filesystem::create_symlink(outside.file("secret.txt"), source.folder.path / "texts/link.txt");
+        std::filesystem::create_directory_symlink(outside.path, source.folder.path / "away");
+        std::filesystem::create_symlink("hello.txt", source.folder.path / "texts/near.txt");
+        source.description(DiskSource::standard() + c.line + "\n");
+        std::string printed;
+        const int status = source.make(std::string("--transliterate ") + c.options, &printed);
+        if (c.message) {
+            EXPECT_EQ(status, 1);
+            EXPECT_TRUE(has(printed, "disk.txt:12: error: ")) << printed;
+            EXPECT_TRUE(has(printed, c.message)) << printed;
+            EXPECT_TRUE(std::filesystem::is_empty(source.out()));
+            continue;
+        }
+        ASSERT_EQ(status, 0) << printed;
+        const bool outsidetaken = std::string(c.options) == "--links-out";
+        bool found = false;
+        for (const char* archive : {"gfx.dat", "doc.dat", "mus.dat"}) {
+            const std::vector<uint8_t> all = source.file("out/" + std::string(archive));
+            found = found || std::search(all.begin(), all.end(), secret.begin(), secret.end()) != all.end();
+        }
+        EXPECT_EQ(found, outsidetaken);
     }
 }
 

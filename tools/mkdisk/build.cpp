@@ -157,22 +157,59 @@ private:
     {
         if (auto it = cache.find(f.path); it != cache.end()) return it->second ? &*it->second : nullptr;
         std::optional<std::vector<uint8_t>>& slot = cache[f.path];
+        if (!ownname(f)) return nullptr;
         const fs::path relative = fs::path(f.path);
-        std::vector<fs::path> places{folder / relative};
-        for (const fs::path& s : options.searchfolders) places.push_back(s / relative);
+        std::vector<fs::path> bases{folder};
+        bases.insert(bases.end(), options.searchfolders.begin(), options.searchfolders.end());
         std::error_code error;
-        for (const fs::path& p : places) {
+        for (const fs::path& base : bases) {
+            const fs::path p = base / relative;
             if (!fs::exists(p, error)) continue;
+            if (!insidefolder(f, p, base)) return nullptr;
             slot = readfile(p);
             if (!slot)
-                report.problems.push_back({descname, f.line, 0, "\"" + f.path + "\" is not a file that can be read",
+                report.problems.push_back({descname, f.line, 0, "\"" + printablename(f.path) + "\" is not a file that can be read",
                                            "name a regular file that you may read"});
             return slot ? &*slot : nullptr;
         }
-        report.problems.push_back({descname, f.line, 0, "the file \"" + f.path + "\" does not exist",
+        report.problems.push_back({descname, f.line, 0, "the file \"" + printablename(f.path) + "\" does not exist",
                                    "check the name and its letter case; names are relative to the folder of " +
                                        std::string(descriptionname)});
         return nullptr;
+    }
+
+    // A disk takes only files of its own folders: a name is relative and
+    // never climbs out of the folder, so that building a folder someone else
+    // wrote cannot pack the builder's own files into a disk that is shared.
+    bool ownname(const SourceFile& f)
+    {
+        const fs::path name(f.path);
+        const char* fault = name.is_absolute()                           ? "is an absolute name"
+                            : *name.lexically_normal().begin() == ".." ? "climbs out of the folder"
+                                                                       : nullptr;
+        if (!fault) return true;
+        report.problems.push_back({descname, f.line, 0,
+                                   "\"" + printablename(f.path) + "\" " + fault + ": a disk takes only the files of its folder",
+                                   "copy the file into the folder of " + std::string(descriptionname) +
+                                       " and name it from there"});
+        return false;
+    }
+
+    // A link (or a folder on the way that is one) may point out of the folder
+    // only when the maker allowed it.
+    bool insidefolder(const SourceFile& f, const fs::path& p, const fs::path& base)
+    {
+        if (options.linksout) return true;
+        std::error_code error;
+        const fs::path target = fs::canonical(p, error);
+        const fs::path root = fs::canonical(base, error);
+        const fs::path within = target.lexically_relative(root);
+        if (!error && !within.empty() && *within.begin() != "..") return true;
+        report.problems.push_back({descname, f.line, 0,
+                                   "\"" + printablename(f.path) + "\" is a link to \"" + printablename(target.string()) +
+                                       "\", out of the folder",
+                                   "copy the file into the folder, or allow links out of it with --links-out"});
+        return false;
     }
 
     // Where a named file is shown in messages about its content.
@@ -428,13 +465,6 @@ private:
     ArchiveBuilder gfx{"gfx.dat"}, doc{"doc.dat"}, mus{"mus.dat"};
 };
 
-bool writefile(const fs::path& p, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out.flush());
-}
-
 } // namespace
 
 bool reservedmusicname(const std::string& name) { return name.starts_with('@'); }
@@ -442,35 +472,6 @@ bool reservedmusicname(const std::string& name) { return name.starts_with('@'); 
 std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& report)
 {
     return DiskMaker(options, report).make();
-}
-
-bool writedisk(const DiskArchives& archives, const fs::path& folder, std::string& error)
-{
-    const std::pair<const char*, const std::vector<ArchiveEntry>*> parts[] = {
-        {"gfx.dat", &archives.gfx}, {"doc.dat", &archives.doc}, {"mus.dat", &archives.mus}};
-    const std::string tag = ".mkdisk-" + std::to_string(getpid()) + ".tmp";
-    std::vector<fs::path> written;
-    auto discard = [&] {
-        std::error_code ignored;
-        for (const fs::path& p : written) fs::remove(p, ignored);
-    };
-    try {
-        for (const auto& [name, entries] : parts) {
-            const fs::path temp = folder / (std::string(".") + name + tag);
-            written.push_back(temp);
-            if (!writefile(temp, writearchive(*entries))) {
-                error = "cannot write \"" + printablename(temp.string()) + "\"";
-                discard();
-                return false;
-            }
-        }
-        for (size_t i = 0; i < written.size(); ++i) fs::rename(written[i], folder / parts[i].first);
-    } catch (const std::exception& e) {
-        error = printablename(e.what());
-        discard();
-        return false;
-    }
-    return true;
 }
 
 } // namespace mirvo

@@ -20,6 +20,7 @@ struct DiskOptions {
     std::vector<std::filesystem::path> searchfolders; // where else the named files may be
     std::vector<std::filesystem::path> stockfolders;  // where the stock disk may be, in order
     bool transliterate = false;
+    bool linksout = false; // links in the folders may point out of them
 };
 
 struct DiskReport {
@@ -39,9 +40,9 @@ struct DiskArchives {
 std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& report);
 
 // Writes the three archives into folder: each to a temporary file first, all
-// three renamed into place only once all three are complete. False with a
-// message when anything cannot be written; the previous archives are then
-// left as they were.
+// three renamed into place only once all three are complete, the previous
+// ones put back if a rename fails; runs on one folder take turns. False with
+// a message saying why and what the folder holds now.
 bool writedisk(const DiskArchives& archives, const std::filesystem::path& folder, std::string& error);
 
 // The program's special music names: no module may be stored under them.

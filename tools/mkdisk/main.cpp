@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* usagetext =
-    "usage: mirvo2-mkdisk SOURCE [-o OUT] [--transliterate] [--search DIR]... [--stock DIR]\n";
+    "usage: mirvo2-mkdisk SOURCE [-o OUT] [--transliterate] [--search DIR]... [--stock DIR] [--links-out]\n";
 
 constexpr const char* helptext =
     "Makes a disk of Mirvo ][ (gfx.dat, doc.dat, mus.dat) from a disk source folder.\n"
@@ -26,6 +26,8 @@ constexpr const char* helptext =
     "  --search DIR      look for the files disk.txt names in DIR too (may be repeated)\n"
     "  --stock DIR       take what disk.txt leaves out from the disk in DIR\n"
     "                    (default: the disk installed with the program)\n"
+    "  --links-out       let links in the folder point to files out of it (whatever\n"
+    "                    they point to goes into the disk)\n"
     "  -h, --help        show this help\n"
     "\n"
     "Nothing is written unless everything is right: every problem is listed with its\n"
@@ -50,9 +52,12 @@ std::string place(const DiskProblem& p)
     return s;
 }
 
+// Messages carry names and words from the description: a control byte in
+// them reaches the terminal escaped, never as a command to it.
 void show(const DiskProblem& p, const char* kind)
 {
-    std::cerr << place(p) << ": " << kind << ": " << p.what << "\n    fix: " << p.fix << '\n';
+    std::cerr << printablename(place(p)) << ": " << kind << ": " << printablename(p.what)
+              << "\n    fix: " << printablename(p.fix) << '\n';
 }
 
 std::string sizes(const std::vector<ArchiveEntry>& entries)
@@ -60,6 +65,17 @@ std::string sizes(const std::vector<ArchiveEntry>& entries)
     size_t bytes = 0;
     for (const ArchiveEntry& e : entries) bytes += e.bytes.size();
     return std::to_string(entries.size()) + " entries, " + std::to_string(bytes) + " bytes";
+}
+
+// The output folder, made when missing; false after saying why it cannot be.
+bool makefolder(const fs::path& out)
+{
+    std::error_code error;
+    fs::create_directories(out, error);
+    if (!error) return true;
+    std::cerr << "mirvo2-mkdisk: cannot write the disk into \"" << printablename(out.string()) << "\": " << error.message()
+              << "; nothing was written\n    fix: give a folder you may write to with -o\n";
+    return false;
 }
 
 int run(int argc, char** argv)
@@ -86,6 +102,8 @@ int run(int argc, char** argv)
             stock = argv[++i];
         } else if (a == "--transliterate") {
             options.transliterate = true;
+        } else if (a == "--links-out") {
+            options.linksout = true;
         } else if (a.starts_with('-') || sourcegiven) {
             std::cerr << "mirvo2-mkdisk: unexpected argument \"" << printablename(a) << "\"\n" << usagetext;
             return 2;
@@ -109,17 +127,19 @@ int run(int argc, char** argv)
                                    "write it into another folder with -o"});
     for (const DiskProblem& w : report.warnings) show(w, "warning");
     for (const TextChange& c : report.changes)
-        std::cerr << c.file << ':' << c.line << ':' << c.column << ": \"" << c.from << "\" written as \"" << c.to << "\"\n";
+        std::cerr << printablename(c.file) << ':' << c.line << ':' << c.column << ": \"" << printablename(c.from)
+                  << "\" written as \"" << printablename(c.to) << "\"\n";
     for (const DiskProblem& p : report.problems) show(p, "error");
     if (!report.problems.empty()) {
         std::cerr << "mirvo2-mkdisk: " << report.problems.size() << " problem" << (report.problems.size() == 1 ? "" : "s")
                   << "; nothing was written\n";
         return 1;
     }
-    fs::create_directories(out, error);
+    if (!makefolder(out)) return 1;
     std::string failure;
     if (!writedisk(*disk, out, failure)) {
-        std::cerr << "mirvo2-mkdisk: " << failure << "; nothing was written\n";
+        std::cerr << "mirvo2-mkdisk: " << failure << "\n    fix: give a folder you may write to with -o, or mend "
+                  << "what the message names and run again\n";
         return 1;
     }
     std::cout << "gfx.dat: " << sizes(disk->gfx) << "\ndoc.dat: " << sizes(disk->doc) << "\nmus.dat: " << sizes(disk->mus)
