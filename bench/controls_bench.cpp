@@ -11,7 +11,7 @@
 #include "frames/lens.h"
 #include "frames/framebuffers.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 namespace mirvo {
 

@@ -8,7 +8,7 @@
 #include "controls/monitor.h"
 #include "frames/framebuffers.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 namespace mirvo {
 

@@ -7,7 +7,7 @@
 #include "frames/framebuffers.h"
 #include "archives/archive.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 namespace mirvo {
 

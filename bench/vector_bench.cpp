@@ -9,7 +9,7 @@
 #include "frames/closing.h"
 #include "archives/archive.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 #include "vector/ascmesh.h"
 
 namespace mirvo {

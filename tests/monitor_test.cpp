@@ -17,7 +17,7 @@
 #include "frames/picture.h"
 #include "picture_fixtures.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 #include "test_data.h"
 
 namespace mirvo {

@@ -12,7 +12,7 @@
 #include "mainwindow/skintable.h"
 #include "platform/png.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 namespace mirvo {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 #include "test_data.h"
 
 namespace mirvo {

@@ -8,7 +8,7 @@
 #include "controls/textview.h"
 #include "frames/framebuffers.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 #include "reading_fixtures.h"
 
 namespace mirvo {

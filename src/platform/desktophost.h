@@ -9,7 +9,7 @@
 #include "platform/sdldisplay.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 #include "setup/commandline.h"
 #include "setup/settingsfile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/facelookup.h"
+#include "portable/facelookup.h"
 
 namespace mirvo {
 

@@ -8,7 +8,7 @@
 #include "mainwindow/mainwindow.h"
 #include "portable/audio_mixer.h"
 #include "platform/fontconfigfaces.h"
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 namespace mirvo {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "frames/font.h"
-#include "platform/facelookup.h"
+#include "portable/facelookup.h"
 
 namespace mirvo {
 

@@ -1,4 +1,4 @@
-#include "platform/text_freetype.h"
+#include "portable/text_freetype.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
