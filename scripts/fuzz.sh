@@ -51,15 +51,17 @@ for t in $targets; do
     artifacts="$build/artifacts/$t"
     mkdir -p "$artifacts"
     echo "== fuzz_$t"
+    # The corpus run loads the dictionary too, so that one libFuzzer cannot
+    # read fails here rather than in a timed run.
+    dict=""
+    [ -f "$root/fuzz/$t.dict" ] && dict="-dict=$root/fuzz/$t.dict"
     if [ "$mode" = corpus ]; then
         # shellcheck disable=SC2086
-        "$build/fuzz_$t" -runs=0 $inputs || failed="$failed $t"
+        "$build/fuzz_$t" -runs=0 $dict $inputs || failed="$failed $t"
     else
         scratch=$(mktemp -d)
         # shellcheck disable=SC2086
         for dir in $inputs; do cp "$dir"/* "$scratch"/ 2>/dev/null || true; done
-        dict=""
-        [ -f "$root/fuzz/$t.dict" ] && dict="-dict=$root/fuzz/$t.dict"
         # shellcheck disable=SC2086
         "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 $dict \
             -artifact_prefix="$artifacts/" "$scratch" || failed="$failed $t"
