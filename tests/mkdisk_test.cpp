@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "description.h"
@@ -351,6 +352,26 @@ TEST(Mkdisk, TakesOnlyTheFilesOfItsOwnFolder)
         }
         EXPECT_EQ(found, outsidetaken);
     }
+    // From inside the folder, as "mirvo2-mkdisk .": the folder is the working directory.
+    DiskSource here;
+    const std::string command = "cd " + here.folder.path.string() + " && " MIRVO_BUILD_DIR "/mirvo2-mkdisk . -o out --stock " MIRVO_BUILD_DIR " --transliterate >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// libpng's own reason joins the tool's message instead of a line of its own.
+TEST(Mkdisk, ADamagedPngIsExplainedInTheToolsMessage)
+{
+    DiskSource source;
+    // A signature and a header chunk whose check sum is wrong.
+    source.text("pictures/broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) +
+                                           std::string("\0\0\0\x0a\0\0\0\x0a\x08\x02\0\0\0\0\0\0\0", 17));
+    source.description(std::string(DiskSource::standard()).replace(DiskSource::standard().find("pictures/cover.png"),
+                                                                   18, "pictures/broken.png"));
+    std::string printed;
+    EXPECT_EQ(source.make("--transliterate", &printed), 1);
+    EXPECT_TRUE(has(printed, "\"pictures/broken.png\": the cover cannot be read (damaged, or larger than 16384 pixels "
+                             "on a side): IHDR: CRC error")) << printed;
+    EXPECT_FALSE(has(printed, "libpng error")) << printed;
 }
 
 TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace mirvo {
@@ -23,6 +24,14 @@ void readfrom(png_structp png, png_bytep to, png_size_t n)
 }
 
 void quiet(png_structp, png_const_charp) {}
+
+// libpng prints an error itself unless its handler never returns: the message
+// is kept for the caller, and the handler jumps back to the decoder.
+void fail(png_structp png, png_const_charp message)
+{
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+    png_longjmp(png, 1);
+}
 
 // libpng reports errors by longjmp: the jump targets hold no object with a
 // destructor; the pixels and the row pointers live in the caller.
@@ -62,10 +71,10 @@ bool decode(png_structp png, png_infop info, Source& source, int maxside, std::v
 
 } // namespace
 
-std::optional<Bitmap> loadpng(std::span<const uint8_t> bytes, int maxside)
+std::optional<Bitmap> loadpng(std::span<const uint8_t> bytes, int maxside, std::string* why)
 {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, why, fail, quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);

@@ -202,7 +202,7 @@ private:
         if (options.linksout) return true;
         std::error_code error;
         const fs::path target = fs::canonical(p, error);
-        const fs::path root = fs::canonical(base, error);
+        const fs::path root = fs::canonical(base.empty() ? fs::path(".") : base, error);
         const fs::path within = target.lexically_relative(root);
         if (!error && !within.empty() && *within.begin() != "..") return true;
         report.problems.push_back({descname, f.line, 0,

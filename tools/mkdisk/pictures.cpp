@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "archives/archive.h"
 #include "bmpout.h"
-#include "jpegout.h"
 #include "frames/picture.h"
+#include "jpegout.h"
 #include "platform/pngload.h"
 
 namespace mirvo {
@@ -80,9 +82,12 @@ bool decodejpeg(std::span<const uint8_t> bytes, int fitw, int fith, Bitmap& out)
     return true;
 }
 
-std::optional<Bitmap> decodepicture(std::span<const uint8_t> bytes, int fitw, int fith)
+// What the picture's reader said of it, to follow the tool's own message.
+std::string readerreason(const std::string& why) { return why.empty() ? "" : ": " + printablename(why); }
+
+std::optional<Bitmap> decodepicture(std::span<const uint8_t> bytes, int fitw, int fith, std::string& why)
 {
-    if (ispng(bytes)) return loadpng(bytes, maxinputside);
+    if (ispng(bytes)) return loadpng(bytes, maxinputside, &why);
     if (isjpeg(bytes)) {
         Bitmap b;
         if (decodejpeg(bytes, fitw, fith, b)) return b;
@@ -232,10 +237,11 @@ MadePicture makecover(std::span<const uint8_t> bytes)
             return made;
         }
     }
-    const std::optional<Bitmap> picture = decodepicture(bytes, coverwidth, coverheight);
+    std::string why;
+    const std::optional<Bitmap> picture = decodepicture(bytes, coverwidth, coverheight, why);
     if (!picture) {
         made.error = "the cover cannot be read (damaged, or larger than " + std::to_string(maxinputside) +
-                     " pixels on a side)";
+                     " pixels on a side)" + readerreason(why);
         return made;
     }
     made.bytes = encodecover(fit(*picture, coverwidth, coverheight));
@@ -258,10 +264,11 @@ MadePicture makeicon(std::span<const uint8_t> bytes)
         made.bytes = encodebmp1(iconside, iconside, *on);
         return made;
     }
-    const std::optional<Bitmap> picture = ispng(bytes) ? loadpng(bytes, programmaxside) : loadbmp(bytes);
+    std::string why;
+    const std::optional<Bitmap> picture = ispng(bytes) ? loadpng(bytes, programmaxside, &why) : loadbmp(bytes);
     if (!picture) {
         made.error = "the icon cannot be read (damaged, or larger than " + std::to_string(programmaxside) +
-                     " pixels on a side)";
+                     " pixels on a side)" + readerreason(why);
         return made;
     }
     const bool sized = picture->width == iconside && picture->height == iconside;
