@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "build.h"
+#include "description.h"
 #include "test_data.h"
 
 namespace mirvo {
@@ -50,6 +53,20 @@ void BM_MakeDiskOf20ModulesAnd50Texts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MakeDiskOf20ModulesAnd50Texts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One line of N bytes of field separators: reading it must cost its length,
+// whatever the number of fields (each field's column is counted on from the
+// last). Bytes per second should stay the same from 1 MB to 10 MB.
+void BM_ReadADescriptionOfOneLongLine(benchmark::State& state)
+{
+    const std::string text = "entry: " + std::string(size_t(state.range(0)), '|') + "\n";
+    for (auto _ : state) {
+        std::vector<DiskProblem> problems;
+        benchmark::DoNotOptimize(readdescription(text, "disk.txt", problems, false, nullptr));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ReadADescriptionOfOneLongLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

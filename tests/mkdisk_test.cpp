@@ -374,6 +374,22 @@ TEST(Mkdisk, ADamagedPngIsExplainedInTheToolsMessage)
     EXPECT_FALSE(has(printed, "libpng error")) << printed;
 }
 
+// A broken description of many bad lines says the first few hundred and how
+// many more there are, instead of flooding the terminal.
+TEST(Mkdisk, ThousandsOfProblemsAreCountedNotAllPrinted)
+{
+    DiskSource source;
+    std::string many = DiskSource::standard();
+    for (int i = 0; i < 5000; ++i) many += "bogus line\n";
+    source.description(many);
+    std::string printed;
+    EXPECT_EQ(source.make("--transliterate", &printed), 1);
+    size_t errors = 0;
+    for (size_t at = printed.find(": error: "); at != std::string::npos; at = printed.find(": error: ", at + 1)) ++errors;
+    EXPECT_EQ(errors, 200u);
+    EXPECT_TRUE(has(printed, "... and 4800 more errors\nmirvo2-mkdisk: 5000 problems; nothing was written")) << printed;
+}
+
 TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)
 {
     DiskSource source;

@@ -30,6 +30,9 @@ struct Field {
     int column = 0;
 };
 
+// The most fields a statement takes ("entry: text | second line | icon | file").
+constexpr size_t mostfields = 4;
+
 constexpr std::string_view keywords =
     "title, heading, entry, module, music heading, closing, stop music, cover, icon, sample, greetings, credits, "
     "help, text, picture, stock";
@@ -59,13 +62,21 @@ public:
         std::string keyword(trim(raw.substr(0, colon)));
         std::transform(keyword.begin(), keyword.end(), keyword.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
         fields.clear();
-        size_t start = colon + 1;
+        fieldcount = 0;
+        // The columns are counted on from field to field, so that a line of
+        // many fields costs its length, not its length times their number.
+        size_t start = colon + 1, counted = 0;
+        int column = 1;
         for (;;) {
             const size_t bar = raw.find('|', start);
             const std::string_view piece = raw.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
             const std::string_view value = trim(piece);
             const size_t at = value.empty() ? start : size_t(value.data() - raw.data());
-            fields.push_back({value, columnof(raw, at)});
+            column += columnof(raw.substr(counted), at - counted) - 1;
+            counted = at;
+            // No statement takes more fields: the others are only counted.
+            if (fields.size() < mostfields) fields.push_back({value, column});
+            ++fieldcount;
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
@@ -193,8 +204,8 @@ private:
 
     bool count(size_t least, size_t most, const char* example)
     {
-        if (fields.size() >= least && fields.size() <= most) return true;
-        problem(0, "this line has " + std::to_string(fields.size()) + " field" + (fields.size() == 1 ? "" : "s") +
+        if (fieldcount >= least && fieldcount <= most) return true;
+        problem(0, "this line has " + std::to_string(fieldcount) + " field" + (fieldcount == 1 ? "" : "s") +
                        " separated by |, and takes " +
                        (least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most)),
                 "write it like this: " + std::string(example));
@@ -248,7 +259,8 @@ private:
     int line = 0;
     int stopline = 0;
     int stockline = 0;
-    std::vector<Field> fields;
+    std::vector<Field> fields; // the line's first fields
+    size_t fieldcount = 0;     // all of them
 };
 
 } // namespace

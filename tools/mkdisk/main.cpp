@@ -1,5 +1,6 @@
 // mirvo2-mkdisk: makes a disk of Mirvo ][ from a folder of modules, texts
 // and pictures described by a disk.txt.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,16 @@ void show(const DiskProblem& p, const char* kind)
 {
     std::cerr << printablename(place(p)) << ": " << kind << ": " << printablename(p.what)
               << "\n    fix: " << printablename(p.fix) << '\n';
+}
+
+// A few hundred lines say what is wrong as well as millions would: a broken
+// file (one long line of separators, say) must not flood the terminal.
+constexpr size_t mostshown = 200;
+
+void showsome(const std::vector<DiskProblem>& all, const char* kind)
+{
+    for (size_t i = 0; i < std::min(all.size(), mostshown); ++i) show(all[i], kind);
+    if (all.size() > mostshown) std::cerr << "... and " << all.size() - mostshown << " more " << kind << "s\n";
 }
 
 std::string sizes(const std::vector<ArchiveEntry>& entries)
@@ -125,11 +136,14 @@ int run(int argc, char** argv)
         report.problems.push_back({printablename(out.string()), 0, 0,
                                    "this would write the new disk over the stock disk it borrows from",
                                    "write it into another folder with -o"});
-    for (const DiskProblem& w : report.warnings) show(w, "warning");
-    for (const TextChange& c : report.changes)
+    showsome(report.warnings, "warning");
+    for (size_t i = 0; i < std::min(report.changes.size(), mostshown); ++i) {
+        const TextChange& c = report.changes[i];
         std::cerr << printablename(c.file) << ':' << c.line << ':' << c.column << ": \"" << printablename(c.from)
                   << "\" written as \"" << printablename(c.to) << "\"\n";
-    for (const DiskProblem& p : report.problems) show(p, "error");
+    }
+    if (report.changes.size() > mostshown) std::cerr << "... and " << report.changes.size() - mostshown << " more changes\n";
+    showsome(report.problems, "error");
     if (!report.problems.empty()) {
         std::cerr << "mirvo2-mkdisk: " << report.problems.size() << " problem" << (report.problems.size() == 1 ? "" : "s")
                   << "; nothing was written\n";
