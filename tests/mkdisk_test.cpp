@@ -390,6 +390,18 @@ TEST(Mkdisk, ThousandsOfProblemsAreCountedNotAllPrinted)
     EXPECT_TRUE(has(printed, "... and 4800 more errors\nmirvo2-mkdisk: 5000 problems; nothing was written")) << printed;
 }
 
+// A file larger than an archive can hold is refused before it is read: a
+// sparse file of 3 GB costs no memory and no time.
+TEST(Mkdisk, AFileLargerThanAnArchiveIsRefusedUnread)
+{
+    DiskSource source;
+    std::filesystem::resize_file(source.folder.path / "music/plain.s3m", uintmax_t(3) << 30);
+    std::string printed;
+    EXPECT_EQ(source.make("--transliterate", &printed), 1);
+    EXPECT_TRUE(has(printed, "disk.txt:7: error: \"music/plain.s3m\" is 3221225472 bytes, more than the 2147483647 an "
+                             "archive can hold")) << printed;
+}
+
 TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)
 {
     DiskSource source;

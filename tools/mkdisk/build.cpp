@@ -140,14 +140,27 @@ public:
     }
 
 private:
-    std::optional<std::vector<uint8_t>> readfile(const fs::path& p)
+    // The whole file in one read of its size. Nothing when it cannot be read
+    // or is larger than an archive can hold, which is said before anything
+    // of it is read.
+    std::optional<std::vector<uint8_t>> readfile(const fs::path& p, const SourceFile* named = nullptr)
     {
         std::error_code error;
         if (!fs::is_regular_file(p, error)) return std::nullopt;
+        const uintmax_t size = fs::file_size(p, error);
+        if (error) return std::nullopt;
+        if (size > uintmax_t(INT32_MAX)) {
+            if (named)
+                report.problems.push_back({descname, named->line, 0,
+                                           "\"" + printablename(named->path) + "\" is " + std::to_string(size) +
+                                               " bytes, more than the " + std::to_string(INT32_MAX) +
+                                               " an archive can hold",
+                                           "leave the file out, or make it smaller"});
+            return std::nullopt;
+        }
         std::ifstream in(p, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
+        std::vector<uint8_t> bytes(size_t(size), 0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return std::nullopt;
         return bytes;
     }
 
@@ -166,8 +179,9 @@ private:
             const fs::path p = base / relative;
             if (!fs::exists(p, error)) continue;
             if (!insidefolder(f, p, base)) return nullptr;
-            slot = readfile(p);
-            if (!slot)
+            const size_t known = report.problems.size();
+            slot = readfile(p, &f);
+            if (!slot && report.problems.size() == known)
                 report.problems.push_back({descname, f.line, 0, "\"" + printablename(f.path) + "\" is not a file that can be read",
                                            "name a regular file that you may read"});
             return slot ? &*slot : nullptr;
