@@ -411,6 +411,11 @@ TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)
     for (const char* part : {"disk.txt:12:", "disk.txt:13:", "disk.txt:14:", "texts/witaj.txt:3:3:", "4 problems"})
         EXPECT_TRUE(has(printed, part)) << part << "\n" << printed;
 
+    EXPECT_EQ(source.make("--version", &printed), 0);
+    EXPECT_TRUE(has(printed, "mirvo2-mkdisk (Mirvo ][) ")) << printed;
+    EXPECT_EQ(source.make("--stock " + source.folder.file("nowhere"), &printed), 1);
+    EXPECT_TRUE(has(printed, "the folder given with --stock, \"" + source.folder.file("nowhere") + "\", does not exist"))
+        << printed;
     EXPECT_EQ(source.make("--help", &printed), 0);
     EXPECT_TRUE(has(printed, "usage: mirvo2-mkdisk SOURCE [-o OUT]")) << printed;
     EXPECT_EQ(source.make("--frobnicate", &printed), 2);

@@ -95,7 +95,9 @@ std::string usagetext()
            "Keys, files and the environment: man mirvo2.\n";
 }
 
-std::string versiontext() { return "mirvo2 (Mirvo ][) " MIRVO_VERSION "\n"; }
+const char* programversion() { return MIRVO_VERSION; }
+
+std::string versiontext() { return std::string("mirvo2 (Mirvo ][) ") + programversion() + "\n"; }
 
 std::optional<int> answercommandline(const CommandLine& c, std::ostream& out, std::ostream& err)
 {

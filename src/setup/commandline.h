@@ -36,6 +36,8 @@ CommandLine parsecommandline(const std::vector<std::string>& args);
 std::string usagetext();
 // The program's name and version, one line.
 std::string versiontext();
+// The version of the program and its tools, as the build gives it.
+const char* programversion();
 
 // Answers a command line that does not start the disk: help on `out` and
 // version on `out` with status 0; an error as one line and the usage on `err`

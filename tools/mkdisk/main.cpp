@@ -7,6 +7,7 @@
 #include <string>
 
 #include "build.h"
+#include "setup/commandline.h"
 
 namespace mirvo {
 
@@ -30,6 +31,7 @@ constexpr const char* helptext =
     "  --links-out       let links in the folder point to files out of it (whatever\n"
     "                    they point to goes into the disk)\n"
     "  -h, --help        show this help\n"
+    "  --version         show the version\n"
     "\n"
     "Nothing is written unless everything is right: every problem is listed with its\n"
     "file, line and a way to mend it, and the status is 1. Play the disk with\n"
@@ -78,6 +80,17 @@ std::string sizes(const std::vector<ArchiveEntry>& entries)
     return std::to_string(entries.size()) + " entries, " + std::to_string(bytes) + " bytes";
 }
 
+// A folder the command line names must be one; false after saying what it is.
+bool isfolder(const fs::path& folder, const char* option)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (fs::is_directory(status)) return true;
+    std::cerr << "mirvo2-mkdisk: the folder given with " << option << ", \"" << printablename(folder.string()) << "\", "
+              << (fs::exists(status) ? "is not a folder" : "does not exist") << '\n';
+    return false;
+}
+
 // The output folder, made when missing; false after saying why it cannot be.
 bool makefolder(const fs::path& out)
 {
@@ -105,6 +118,9 @@ int run(int argc, char** argv)
         if (a == "-h" || a == "--help") {
             std::cout << usagetext << '\n' << helptext;
             return 0;
+        } else if (a == "--version") {
+            std::cout << "mirvo2-mkdisk (Mirvo ][) " << programversion() << '\n';
+            return 0;
         } else if (a == "-o" || a == "--output") {
             out = argv[++i];
         } else if (a == "--search") {
@@ -127,6 +143,7 @@ int run(int argc, char** argv)
         std::cerr << usagetext;
         return 2;
     }
+    if (stock && !isfolder(*stock, "--stock")) return 1;
     options.stockfolders = stock ? std::vector<fs::path>{*stock} : stockfolders();
 
     DiskReport report;
