@@ -49,7 +49,7 @@ std::vector<uint8_t> encodeframejpeg()
     return encodejpeg(framewidth, frameheight, colourat, {.quality = 90, .fullcolour = false});
 }
 
-void transitionframe(benchmark::State& state, uint8_t kind)
+void transitionframe(benchmark::State& state, TransitionKind kind)
 {
     Bitmap backbuffer = newframebitmap();
     Transition transition;
@@ -64,8 +64,8 @@ void transitionframe(benchmark::State& state, uint8_t kind)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(backbuffer.pixels.size()));
 }
 
-void BM_CrossFadeFrame(benchmark::State& state) { transitionframe(state, 0); }
-void BM_DissolveFrame(benchmark::State& state) { transitionframe(state, 1); }
+void BM_CrossFadeFrame(benchmark::State& state) { transitionframe(state, TransitionKind::fade); }
+void BM_DissolveFrame(benchmark::State& state) { transitionframe(state, TransitionKind::dissolve); }
 
 // 256 rectangles of 40 x 30, tiling the frame (16 x 16 of them).
 void BM_Flush256Rects(benchmark::State& state)

@@ -32,7 +32,7 @@ void monitortick(benchmark::State& state, bool rotorzoom)
     monitor.curitem = {"od redakcji", "Polski", "witajcie.txt"};
     float time = 10.0f;
     monitor.update(time);
-    while (monitor.state != Monitor::on) monitor.update(time += 0.02f);
+    while (monitor.state != Monitor::State::on) monitor.update(time += 0.02f);
     for (auto _ : state) {
         monitor.update(time += 0.02f);
         Frame frame = frames.frame();

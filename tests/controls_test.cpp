@@ -19,12 +19,12 @@ namespace {
 struct Probe : Control {
     Probe(std::string name, Rect rect, std::vector<std::string>& log) : Control(std::move(name), rect), log(log) {}
     void update(float) override { log.push_back(name + ".update"); }
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override
     {
         log.push_back(name + ".down");
         return Control::mousedown(x, y, button);
     }
-    void mouseup(int32_t x, int32_t y, uint8_t button) override
+    void mouseup(int32_t x, int32_t y, MouseButton button) override
     {
         log.push_back(name + ".up");
         Control::mouseup(x, y, button);

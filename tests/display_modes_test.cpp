@@ -19,10 +19,10 @@ struct FakeDisplay : Display {
         mode = modes[size_t(i)];
         return true;
     }
-    int32_t changemode(const DisplayMode& mode) override
+    DisplayChange changemode(const DisplayMode& mode) override
     {
         changes.push_back(mode);
-        full = full || result == displaychanged;
+        full = full || result == DisplayChange::changed;
         return result;
     }
     void leavefullscreen() override
@@ -37,7 +37,7 @@ struct FakeDisplay : Display {
 
     DisplayMode desktop{32, 1280, 1024};
     std::vector<DisplayMode> modes;
-    int32_t result = displaychanged;
+    DisplayChange result = DisplayChange::changed;
     std::vector<DisplayMode> changes;
     int leaves = 0;
     bool full = false;
@@ -127,15 +127,15 @@ TEST_F(DisplayFixture, WithoutASuitableModeTheProgramSaysSoAndStaysInItsWindow)
 TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
 {
     struct Case {
-        int32_t result;
+        DisplayChange result;
         const char* reason;
     } cases[] = {
-        {displayrestart, "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system"},
-        {displayfailed, "B\u00a6\u00a6d podczas ustawiania trybu"},
-        {displaybadmode, "Ten tryb nie jest obs\u00a6ugiwany"},
-        {displaynotstored, "Rejestr nie zosta\u00a6 zaktualizowany"},
-        {displaybadflags, "B\u00a6\u0155dne pole dmFields"},
-        {-7, "Nieznany kod wyniku"},
+        {DisplayChange::restart, "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system"},
+        {DisplayChange::failed, "B\u00a6\u00a6d podczas ustawiania trybu"},
+        {DisplayChange::badmode, "Ten tryb nie jest obs\u00a6ugiwany"},
+        {DisplayChange::notstored, "Rejestr nie zosta\u00a6 zaktualizowany"},
+        {DisplayChange::badflags, "B\u00a6\u0155dne pole dmFields"},
+        {DisplayChange(-7), "Nieznany kod wyniku"},
     };
     display.modes = {{24, 640, 480}};
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
 TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
 {
     struct OrderedDisplay : FakeDisplay {
-        int32_t changemode(const DisplayMode& mode) override
+        DisplayChange changemode(const DisplayMode& mode) override
         {
             ontopwhenchanged = !stayontop.empty() && stayontop.back();
             return FakeDisplay::changemode(mode);
@@ -228,7 +228,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     mainwindow.reset();
     ordered.full = false;
     ordered.stayontop.clear();
-    ordered.result = displayfailed;
+    ordered.result = DisplayChange::failed;
     form().settings.alwaysontop = false;
     form().settings.fullscreen = true;
     form().fullscreen(true);

@@ -222,9 +222,9 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
         EXPECT_EQ(display.desktopmode(), (DisplayMode{int32_t(SDL_BITSPERPIXEL(desktop.format)), desktop.w, desktop.h}));
 
-        EXPECT_EQ(display.changemode({16, 800, 600}), displaybadmode);
+        EXPECT_EQ(display.changemode({16, 800, 600}), DisplayChange::badmode);
         EXPECT_FALSE(window.scaled());
-        ASSERT_EQ(display.changemode({24, 640, 480}), displaychanged);
+        ASSERT_EQ(display.changemode({24, 640, 480}), DisplayChange::changed);
         EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
         EXPECT_TRUE(window.scaled());
         EXPECT_EQ(window.clientrect(), (Area{0, 0, 640, 480}));
@@ -241,7 +241,7 @@ TEST_F(DummyVideo, FullScreenIsTheDesktopWithTheFrameScaled)
         EXPECT_EQ(window.position(), (Point{10, 20}));
         EXPECT_EQ(window.clientrect(), (Area{0, 0, 640, 480}));
 
-        ASSERT_EQ(display.changemode({32, 640, 480}), displaychanged);
+        ASSERT_EQ(display.changemode({32, 640, 480}), DisplayChange::changed);
     }
     // However the program ends, the display goes first and takes full screen along.
     EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
@@ -262,7 +262,7 @@ TEST_F(DummyVideo, ModeSwitchOffersTheDisplaysOwnModes)
         EXPECT_EQ(mode, (DisplayMode{int32_t(SDL_BITSPERPIXEL(m.format)), m.w, m.h}));
     }
     EXPECT_FALSE(display.enummode(count, mode));
-    EXPECT_EQ(display.changemode({24, 641, 480}), displaybadmode);
+    EXPECT_EQ(display.changemode({24, 641, 480}), DisplayChange::badmode);
     EXPECT_FALSE(display.fullscreen());
 }
 

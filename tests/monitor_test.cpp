@@ -132,8 +132,8 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
         {0.5f, {5, 15}, {40, 30}, {5, 60}, {0, 37, 200}},            // ended: on
     };
     for (const Case& c : cases) {
-        m.state = Monitor::switchingon;
-        m.nextstate = Monitor::on;
+        m.state = Monitor::State::switchingon;
+        m.nextstate = Monitor::State::on;
         m.statetime = 4.0f;
         m.redraw = false;
         m.update(4.0f + c.t);
@@ -142,11 +142,11 @@ TEST_F(MonitorTest, TheAnimationFrameMovesEverythingOutAndFadesThePatternWithHal
         EXPECT_EQ(m.subtitlepos, c.subtitle) << c.t;
         EXPECT_EQ(m.drawcolor, c.draw) << c.t;
         EXPECT_TRUE(m.redraw) << c.t;
-        EXPECT_EQ(m.state, c.t >= 0.5f ? Monitor::on : Monitor::switchingon) << c.t;
+        EXPECT_EQ(m.state, c.t >= 0.5f ? Monitor::State::on : Monitor::State::switchingon) << c.t;
     }
 
     // The switch-off runs the same frames the other way.
-    m.setstate(Monitor::switchingoff, Monitor::held);
+    m.setstate(Monitor::State::switchingoff, Monitor::State::held);
     m.statetime = 4.0f;
     m.update(4.125f); // a = 0.25
     EXPECT_EQ(m.iconpos, (Point{-5, 3}));
@@ -157,7 +157,7 @@ TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 {
     Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     for (uint8_t state : {0, 1, 2, 3, 4, 9}) {
-        m.state = state;
+        m.state = Monitor::State(state);
         m.update(0.0f);
         EXPECT_EQ(m.spinangle, 0);
         EXPECT_EQ(m.spinzoom, 197); // (sin 0 + 1) x 192 + 5
@@ -183,9 +183,9 @@ TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
     EXPECT_EQ(m.statetime, 7.0f);
     EXPECT_EQ(m.iconpos, (Point{-35, -35}));
     m.update(7.49f);
-    EXPECT_EQ(m.state, Monitor::switchingon);
+    EXPECT_EQ(m.state, Monitor::State::switchingon);
     m.update(7.5f);
-    EXPECT_EQ(m.state, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::on);
     EXPECT_EQ(m.drawcolor, m.forecolor);
 
     for (bool rotorzoom : {true, false}) {
@@ -216,7 +216,7 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
     m.showitem({"first", "First", "first.txt"});
     EXPECT_EQ(m.statetime, 0.0f); // kept: the switch-off starts part-way
     m.update(0.25f);
-    EXPECT_EQ(m.state, Monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::State::switchingoff);
     EXPECT_EQ(m.iconpos, (Point{-15, -10})); // a = 2 x 0.25
 
     m.showitem({"second", "Second", "second.txt"}); // during the switch-off: only the entry changes
@@ -227,17 +227,17 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
     EXPECT_EQ(outits.count, 1);
     EXPECT_EQ(outits.sender, &m);
     EXPECT_FALSE(m.redraw); // the last frame of the switch-off stays
-    EXPECT_EQ(m.state, Monitor::load);
+    EXPECT_EQ(m.state, Monitor::State::load);
     EXPECT_EQ(m.curitem.info2, "");
 
     m.update(0.52f);
     EXPECT_EQ(m.curitem.info1, "second");
     EXPECT_EQ(m.curitem.filename, "second.txt");
-    EXPECT_EQ(m.state, Monitor::switchingon);
-    EXPECT_EQ(m.nextstate, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::switchingon);
+    EXPECT_EQ(m.nextstate, Monitor::State::on);
     EXPECT_EQ(m.statetime, 0.52f);
     m.update(1.1f);
-    EXPECT_EQ(m.state, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::on);
     EXPECT_EQ(outits.count, 1);
 }
 
@@ -250,13 +250,13 @@ TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
     m.update(0.0f);
     m.update(0.5f); // on
     // Asked in the very next tick, the switch-off still runs in full.
-    m.setstate(Monitor::switchingoff, Monitor::held);
+    m.setstate(Monitor::State::switchingoff, Monitor::State::held);
     m.update(0.52f);
     EXPECT_EQ(m.iconpos, (Point{3, 13})); // a = 0.04
     m.update(0.99f);
-    EXPECT_EQ(m.state, Monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::State::switchingoff);
     m.update(1.02f);
-    EXPECT_EQ(m.state, Monitor::held);
+    EXPECT_EQ(m.state, Monitor::State::held);
     EXPECT_EQ(outits, 1);
     for (float t : {1.04f, 5.0f, 9.0f}) {
         m.redraw = false;
@@ -265,20 +265,20 @@ TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
     }
     EXPECT_EQ(m.statetime, 9.0f);
 
-    m.setstate(Monitor::switchingon, Monitor::on);
+    m.setstate(Monitor::State::switchingon, Monitor::State::on);
     m.update(9.02f);
     EXPECT_EQ(m.iconpos, (Point{-33, -33})); // a = 0.96: from the off position
     m.update(9.5f);
-    EXPECT_EQ(m.state, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::on);
     EXPECT_EQ(outits, 1);
 
     // (3, 0) shows the next entry at once, without a switch-off.
     m.nextitem = {"now", "Now", "now.txt"};
-    m.setstate(Monitor::load, Monitor::switchingon);
+    m.setstate(Monitor::State::load, Monitor::State::switchingon);
     m.update(9.6f);
     EXPECT_EQ(m.curitem.info1, "now");
-    EXPECT_EQ(m.state, Monitor::switchingon);
-    EXPECT_EQ(m.nextstate, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::switchingon);
+    EXPECT_EQ(m.nextstate, Monitor::State::on);
 }
 
 // ---- painting ----
@@ -446,7 +446,7 @@ TEST_F(MonitorTest, IconsComeFromTheEntryThenVktIcoThenTheDrawnWords)
         usearchive(c.archive);
         Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
         m.nextitem = {"", c.info2, ""};
-        m.setstate(Monitor::load, Monitor::on);
+        m.setstate(Monitor::State::load, Monitor::State::on);
         m.update(1.0f);
         EXPECT_EQ(m.iconmask, c.expected) << c.what;
     }

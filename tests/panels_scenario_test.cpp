@@ -50,17 +50,17 @@ TEST_F(PanelFixture, TheStartEntrySlidesInAndAnotherEntrySwitchesOffLoadsAndOn)
     // The screen opens on the switch-on of the start entry.
     run("wait 1500\n");
     EXPECT_EQ(m.curitem.filename, list.items[2].filename);
-    EXPECT_EQ(m.state, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::on);
     const Point iconon = m.iconpos;
 
     run("keydown right\nkeyup right\nwait 20\n");
-    EXPECT_EQ(m.state, Monitor::switchingoff);
+    EXPECT_EQ(m.state, Monitor::State::switchingoff);
     EXPECT_EQ(m.nextitem.filename, list.items[size_t(list.selected)].filename);
     run("wait 500\n");
-    EXPECT_NE(m.state, Monitor::switchingoff);
+    EXPECT_NE(m.state, Monitor::State::switchingoff);
     EXPECT_EQ(m.curitem.filename, list.items[size_t(list.selected)].filename);
     run("wait 600\n");
-    EXPECT_EQ(m.state, Monitor::on);
+    EXPECT_EQ(m.state, Monitor::State::on);
     EXPECT_EQ(m.iconpos, iconon);
 }
 
@@ -100,7 +100,7 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
     EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
     EXPECT_EQ(scenario.form().panel, 0);
     run("wait 600\n");
-    EXPECT_EQ(monitor().state, Monitor::on);
+    EXPECT_EQ(monitor().state, Monitor::State::on);
 }
 
 TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)

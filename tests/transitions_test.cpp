@@ -9,7 +9,7 @@ namespace {
 
 // Frames whose every byte is the same value, so blends can be read anywhere.
 struct TransitionFixture : ::testing::Test {
-    void start(uint8_t kind, uint8_t from, uint8_t to)
+    void start(TransitionKind kind, uint8_t from, uint8_t to)
     {
         transition.starttransition(kind);
         std::fill(fadefrom.pixels.begin(), fadefrom.pixels.end(), from);
@@ -28,7 +28,7 @@ struct TransitionFixture : ::testing::Test {
 
 TEST_F(TransitionFixture, EndsShowExactlyTheTwoFrames)
 {
-    for (uint8_t kind : {0, 1}) {
+    for (TransitionKind kind : {TransitionKind::fade, TransitionKind::dissolve}) {
         start(kind, 10, 20);
         fadefrom.pixels[5] = 99;
         fadeto.pixels[7] = 77;
@@ -57,7 +57,7 @@ TEST_F(TransitionFixture, CrossFadeRoundsTowardMinusInfinity)
         {255, 0, 0.5f, 127},
     };
     for (const Case& c : cases) {
-        start(0, c.from, c.to);
+        start(TransitionKind::fade, c.from, c.to);
         drawtransition(c.t);
         EXPECT_EQ(backbuffer.pixels[0], c.expected) << int(c.from) << "->" << int(c.to) << " at " << c.t;
         EXPECT_EQ(backbuffer.pixels[backbuffer.pixels.size() - 1], c.expected);
@@ -67,7 +67,7 @@ TEST_F(TransitionFixture, CrossFadeRoundsTowardMinusInfinity)
 TEST_F(TransitionFixture, DissolveGridComesFromTheFixedGenerator)
 {
     dissolveseed = 0;
-    start(1, 0, 0);
+    start(TransitionKind::dissolve, 0, 0);
     EXPECT_EQ(dissolvegrid[0][0], 1.0f);
     float first[12][16];
     std::copy(&dissolvegrid[0][0], &dissolvegrid[0][0] + 192, &first[0][0]);
@@ -77,22 +77,22 @@ TEST_F(TransitionFixture, DissolveGridComesFromTheFixedGenerator)
             EXPECT_LE(first[r][c], 1.0f);
         }
 
-    start(1, 0, 0);
+    start(TransitionKind::dissolve, 0, 0);
     EXPECT_FALSE(std::equal(&first[0][0], &first[0][0] + 192, &dissolvegrid[0][0])) << "the second grid differs";
 
     dissolveseed = 0;
-    start(1, 0, 0);
+    start(TransitionKind::dissolve, 0, 0);
     EXPECT_TRUE(std::equal(&first[0][0], &first[0][0] + 192, &dissolvegrid[0][0])) << "every run starts alike";
 
     const uint32_t seed = dissolveseed;
-    start(0, 0, 0);
+    start(TransitionKind::fade, 0, 0);
     EXPECT_EQ(dissolveseed, seed) << "a cross-fade draws nothing from the generator";
 }
 
 TEST_F(TransitionFixture, DissolveTilesDriftRightAndFall)
 {
     dissolveseed = 0;
-    start(1, 200, 50);
+    start(TransitionKind::dissolve, 200, 50);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) fadefrom.at(x, y)[0] = uint8_t(x + 1); // tile (0, 0) marked by column
     drawtransition(0.1f);
@@ -107,7 +107,7 @@ TEST_F(TransitionFixture, DissolveTilesDriftRightAndFall)
 
 TEST_F(TransitionFixture, UnknownKindDrawsNothing)
 {
-    start(2, 10, 20);
+    start(TransitionKind(2), 10, 20);
     std::fill(backbuffer.pixels.begin(), backbuffer.pixels.end(), 33);
     drawtransition(0.5f);
     EXPECT_EQ(backbuffer.pixels[1000], 33);

@@ -30,7 +30,7 @@ void Button::setpictures(std::optional<Bitmap> down, std::optional<Bitmap> up)
     rect.bottom = rect.top + h - 1;
 }
 
-bool Button::mousedown(int32_t x, int32_t y, uint8_t button)
+bool Button::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     // Without any picture the rectangle is empty; ptinrect would read its
     // reversed corners as a 2 x 2 area.
@@ -40,7 +40,7 @@ bool Button::mousedown(int32_t x, int32_t y, uint8_t button)
     return hit;
 }
 
-void Button::mouseup(int32_t x, int32_t y, uint8_t button)
+void Button::mouseup(int32_t x, int32_t y, MouseButton button)
 {
     if (pressed) redraw = true; // back to the up picture
     AlphaControl::mouseup(x, y, button);

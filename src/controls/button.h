@@ -25,8 +25,8 @@ public:
     // The same with pictures already decoded.
     void setpictures(std::optional<Bitmap> down, std::optional<Bitmap> up);
 
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
-    void mouseup(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
+    void mouseup(int32_t x, int32_t y, MouseButton button) override;
     void paint(Frame& frame) override;
 
     std::optional<Bitmap> downimage;

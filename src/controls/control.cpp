@@ -10,7 +10,7 @@ Control::Control(std::string name, Rect rect) : name(std::move(name)), rect(rect
 
 void Control::update(float) {}
 
-bool Control::mousedown(int32_t x, int32_t y, uint8_t)
+bool Control::mousedown(int32_t x, int32_t y, MouseButton)
 {
     // Only mouseup clears the press.
     const bool hit = ptinrect(setpoint(x, y), rect);
@@ -18,7 +18,7 @@ bool Control::mousedown(int32_t x, int32_t y, uint8_t)
     return hit;
 }
 
-void Control::mouseup(int32_t, int32_t, uint8_t)
+void Control::mouseup(int32_t, int32_t, MouseButton)
 {
     // Wherever the release lands: a press that started here is a click.
     if (!pressed) return;
@@ -41,7 +41,7 @@ void ControlContainer::update(float time)
     for (int32_t i = 0; i < count(); ++i) children[size_t(i)]->update(time);
 }
 
-bool ControlContainer::mousedown(int32_t x, int32_t y, uint8_t button)
+bool ControlContainer::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     if (button == mbright) return false; // the right button belongs to the skin change
     bool result = false;
@@ -57,7 +57,7 @@ bool ControlContainer::mousedown(int32_t x, int32_t y, uint8_t button)
     return result;
 }
 
-void ControlContainer::mouseup(int32_t x, int32_t y, uint8_t button)
+void ControlContainer::mouseup(int32_t x, int32_t y, MouseButton button)
 {
     for (int32_t i = 0; i < count(); ++i) {
         Control* child = children[size_t(i)].get();

@@ -42,7 +42,7 @@ private:
 void emptyevent(void* owner, Control* sender);
 
 // Mouse buttons as the controls see them.
-enum : uint8_t { mbleft = 0, mbright = 1, mbmiddle = 2 };
+enum MouseButton : uint8_t { mbleft = 0, mbright = 1, mbmiddle = 2 };
 
 // The base of every control of the main screen. The rectangle is inclusive.
 class Control {
@@ -51,8 +51,8 @@ public:
     virtual ~Control() = default;
 
     virtual void update(float time);
-    virtual bool mousedown(int32_t x, int32_t y, uint8_t button);
-    virtual void mouseup(int32_t x, int32_t y, uint8_t button);
+    virtual bool mousedown(int32_t x, int32_t y, MouseButton button);
+    virtual void mouseup(int32_t x, int32_t y, MouseButton button);
     virtual void mousemove(int32_t x, int32_t y);
     // Paints into the frame it is given; the container files the rectangle.
     virtual void paint(Frame& frame);
@@ -76,8 +76,8 @@ public:
     ControlContainer(std::string name, Rect rect);
 
     void update(float time) override;
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
-    void mouseup(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
+    void mouseup(int32_t x, int32_t y, MouseButton button) override;
     void mousemove(int32_t x, int32_t y) override;
     void paint(Frame& frame) override;
 

@@ -20,7 +20,7 @@ void PictureLayer::update(float time)
     redraw = true;
 }
 
-bool PictureLayer::mousedown(int32_t x, int32_t y, uint8_t button)
+bool PictureLayer::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     // An empty layer covers nothing (ptinrect would read its reversed corners
     // as a 2 x 2 area).

@@ -19,7 +19,7 @@ public:
     PictureLayer(std::string name, Point topleft, const std::string& picturename, Archives& archives);
 
     void update(float time) override;
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
     void paint(Frame& frame) override;
 
     Bitmap layerimage;

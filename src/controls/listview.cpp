@@ -73,7 +73,7 @@ void ListView::update(float time)
     TextView::update(time);
 }
 
-bool ListView::mousedown(int32_t x, int32_t y, uint8_t button)
+bool ListView::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool hit = TextView::mousedown(x, y, button);
     // The line under the pointer; a press on the bar only scrolls.
@@ -111,7 +111,7 @@ bool SwitchListView::loaddoc(const std::string& name)
     return true;
 }
 
-bool SwitchListView::mousedown(int32_t x, int32_t y, uint8_t button)
+bool SwitchListView::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool hit = TextView::mousedown(x, y, button);
     if (hit && !dragthumb) {

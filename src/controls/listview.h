@@ -26,7 +26,7 @@ public:
     void select(int32_t index);
 
     void update(float time) override;
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
     void drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t index) override;
 
     int32_t selected = 0;
@@ -49,7 +49,7 @@ public:
 
     bool loaddoc(const std::string& name) override; // keeps one state a line
 
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
     void drawline(Bitmap& bitmap, int32_t x, int32_t y, int32_t index) override;
 
     std::vector<uint8_t> states; // 1 on, 0 off; one a line

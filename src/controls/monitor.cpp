@@ -44,11 +44,11 @@ void Monitor::showitem(const ListItem& item)
     // The running clock stays: a switch-on under way turns into a switch-off
     // from the same point.
     copyitem(nextitem, item);
-    state = switchingoff;
-    nextstate = load;
+    state = State::switchingoff;
+    nextstate = State::load;
 }
 
-void Monitor::setstate(uint8_t newstate, uint8_t next)
+void Monitor::setstate(State newstate, State next)
 {
     state = newstate;
     nextstate = next;
@@ -114,7 +114,7 @@ void Monitor::update(float time)
 
     const float t = time - statetime;
     switch (state) {
-    case switchingon:
+    case State::switchingon:
         if (t >= switchtime) {
             iconpos = iconon;
             titlepos = titleon;
@@ -129,11 +129,11 @@ void Monitor::update(float time)
             animationframe(1 - 2 * t);
         }
         break;
-    case on:
+    case State::on:
         statetime = time;
         if (settings.rotorzoom) redraw = true;
         break;
-    case switchingoff:
+    case State::switchingoff:
         if (t >= switchtime) {
             // The last frame of the switch-off stays on screen.
             onoutit(outitowner, this);
@@ -143,17 +143,15 @@ void Monitor::update(float time)
             animationframe(2 * t);
         }
         break;
-    case load:
+    case State::load:
         curitem = nextitem;
         loadicon(asciilower(curitem.info2) + "ico.bmp");
         statetime = time;
-        state = switchingon;
-        nextstate = on;
+        state = State::switchingon;
+        nextstate = State::on;
         break;
-    case held:
+    case State::held:
         statetime = time;
-        break;
-    default:
         break;
     }
 }

@@ -20,7 +20,13 @@ struct Settings;
 class Monitor : public Control {
 public:
     // States of the animation.
-    enum : uint8_t { switchingon = 0, on = 1, switchingoff = 2, load = 3, held = 4 };
+    enum class State : uint8_t {
+        switchingon = 0,
+        on = 1,
+        switchingoff = 2,
+        load = 3, // takes the next entry over, then switches on
+        held = 4, // dark until told otherwise
+    };
     static constexpr float switchtime = 0.5f; // seconds of a switch-on or switch-off
 
     // The text layer draws both lines and the words of the fallback icon, in
@@ -32,9 +38,10 @@ public:
     // Switches off, takes the entry over and switches on again with its icon.
     // A switch-off already running goes on; the latest entry is the one shown.
     void showitem(const ListItem& item);
-    // (2, 4) switches off and stays dark, (0, 1) switches on with the entry
-    // already held, (3, 0) shows the next entry at once.
-    void setstate(uint8_t newstate, uint8_t next);
+    // (switchingoff, held) switches off and stays dark, (switchingon, on)
+    // switches on with the entry already held, (load, switchingon) shows the
+    // next entry at once.
+    void setstate(State newstate, State next);
     // Fills the icon mask from the named BMP of "gfx.dat"; without it from
     // "vktico.bmp"; without that from the drawn words "Not" / "found!".
     void loadicon(const std::string& picturename);
@@ -48,8 +55,8 @@ public:
     Color textcolor{115, 122, 168};  // both text lines and the icon
     ListItem curitem;             // the entry shown
     ListItem nextitem;            // the entry to show after the switch-off
-    uint8_t state = switchingon;
-    uint8_t nextstate = on;
+    State state = State::switchingon;
+    State nextstate = State::on;
     float statetime = -1.0f;         // clock at the start of the state; negative: not yet set
     Point iconpos{-40, -40};         // offsets from the top-left corner
     Point titlepos{1000, 30};

@@ -184,7 +184,7 @@ void RoundListView::update(float time)
     if (listview->redraw) redraw = true;
 }
 
-bool RoundListView::mousedown(int32_t x, int32_t y, uint8_t button)
+bool RoundListView::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool inside = AlphaControl::mousedown(x, y, button);
     // The corners around the disk hold nothing to press.
@@ -204,7 +204,7 @@ void RoundListView::mousemove(int32_t x, int32_t y)
     if (listview->redraw) redraw = true;
 }
 
-void RoundListView::mouseup(int32_t x, int32_t y, uint8_t button)
+void RoundListView::mouseup(int32_t x, int32_t y, MouseButton button)
 {
     AlphaControl::mouseup(x, y, button);
     listview->mouseup(mapx(x, y), mapy(x, y), button);

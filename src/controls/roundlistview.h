@@ -32,8 +32,8 @@ public:
     bool inlens(int32_t x, int32_t y) const; // on the disk itself
 
     void update(float time) override;
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
-    void mouseup(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
+    void mouseup(int32_t x, int32_t y, MouseButton button) override;
     void mousemove(int32_t x, int32_t y) override;
     void paint(Frame& frame) override;
 

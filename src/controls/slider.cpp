@@ -28,7 +28,7 @@ void Slider::setposition(int32_t value)
     onchange(changeowner, this);
 }
 
-bool Slider::mousedown(int32_t x, int32_t y, uint8_t button)
+bool Slider::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool hit = Control::mousedown(x, y, button);
     if (hit) setposition(valueat(x));

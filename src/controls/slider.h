@@ -14,7 +14,7 @@ public:
     // Needs maximum > minimum and a rectangle wider than one column.
     Slider(std::string name, Rect rect, int32_t minimum, int32_t maximum, int32_t position);
 
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
     void mousemove(int32_t x, int32_t y) override;
     void paint(Frame& frame) override;
 

@@ -166,7 +166,7 @@ void TextView::scrollby(int32_t delta)
     follow = true;
 }
 
-bool TextView::mousedown(int32_t x, int32_t y, uint8_t button)
+bool TextView::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool hit = Control::mousedown(x, y, button);
     dragthumb = hit && hasbar && x >= rect.right - barwidth && x <= rect.right;

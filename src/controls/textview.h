@@ -58,7 +58,7 @@ public:
     int32_t totalheight() const { return int32_t(lines.size()) * lineheight(); }
     int32_t travel() const { return rect.bottom - rect.top - (thumbheight + 2); } // of the thumb
 
-    bool mousedown(int32_t x, int32_t y, uint8_t button) override;
+    bool mousedown(int32_t x, int32_t y, MouseButton button) override;
     void mousemove(int32_t x, int32_t y) override;
     void paint(Frame& frame) override;
     // Draws lines[index] with the top-left of its text at (x, y) in font,

@@ -65,19 +65,20 @@ void dissolve(const Bitmap& fadefrom, const Bitmap& fadeto, const float (&dissol
 
 } // namespace
 
-void Transition::starttransition(uint8_t kind)
+void Transition::starttransition(TransitionKind kind)
 {
     transitionkind = kind;
     fadefrom = newframebitmap();
     fadeto = newframebitmap();
-    if (kind != 1) return;
+    if (kind != TransitionKind::dissolve) return;
     for (int r = 0; r < 12; ++r)
         for (int c = 0; c < 16; ++c) dissolvegrid[r][c] = float(1 - nextrandom(dissolveseed) * (r + c) * (1.0L / 52));
 }
 
 void Transition::drawtransition(float t, Bitmap& backbuffer)
 {
-    if (transitionkind > 1) return;
+    // A kind made from a number that names none draws nothing.
+    if (transitionkind != TransitionKind::fade && transitionkind != TransitionKind::dissolve) return;
     if (t <= 0) {
         backbuffer.pixels = fadefrom.pixels;
         return;
@@ -86,7 +87,7 @@ void Transition::drawtransition(float t, Bitmap& backbuffer)
         backbuffer.pixels = fadeto.pixels;
         return;
     }
-    if (transitionkind == 0)
+    if (transitionkind == TransitionKind::fade)
         crossfade(fadefrom, fadeto, backbuffer, t);
     else
         dissolve(fadefrom, fadeto, dissolvegrid, backbuffer, t);

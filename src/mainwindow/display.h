@@ -14,14 +14,15 @@ struct DisplayMode {
     friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
-// Results of a change of mode.
-enum : int32_t {
-    displaychanged = 0,
-    displayrestart = 1,
-    displayfailed = -1,
-    displaybadmode = -2,
-    displaynotstored = -3,
-    displaybadflags = -4,
+// Results of a change of mode, numbered as the system's display settings
+// number them.
+enum class DisplayChange : int32_t {
+    changed = 0,
+    restart = 1,   // the change needs a restart of the system
+    failed = -1,
+    badmode = -2,  // the mode is not offered
+    notstored = -3,
+    badflags = -4,
 };
 
 // The window's scale when none is asked for: the largest whole n for which
@@ -37,7 +38,7 @@ public:
     // The i-th mode the display offers; false past the last one.
     virtual bool enummode(int32_t i, DisplayMode& mode) = 0;
     // Shows the window full screen in that mode; one of the results above.
-    virtual int32_t changemode(const DisplayMode& mode) = 0;
+    virtual DisplayChange changemode(const DisplayMode& mode) = 0;
     // Shows the window on the desktop again, whatever mode the desktop has now
     // and whichever monitor the window is on: a switched mode gives way to the
     // desktop's own, a scaled full screen has none to restore.

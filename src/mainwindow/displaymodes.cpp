@@ -12,14 +12,14 @@ namespace {
 const char* const nomode = "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...";
 const char* const refused = "System nie pozwala na zmiane trybu graficznego: ";
 
-const char* reason(int32_t result)
+const char* reason(DisplayChange result)
 {
     switch (result) {
-    case displayrestart: return "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system";
-    case displayfailed: return "B\u00a6\u00a6d podczas ustawiania trybu";
-    case displaybadmode: return "Ten tryb nie jest obs\u00a6ugiwany";
-    case displaynotstored: return "Rejestr nie zosta\u00a6 zaktualizowany";
-    case displaybadflags: return "B\u00a6\u0155dne pole dmFields";
+    case DisplayChange::restart: return "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system";
+    case DisplayChange::failed: return "B\u00a6\u00a6d podczas ustawiania trybu";
+    case DisplayChange::badmode: return "Ten tryb nie jest obs\u00a6ugiwany";
+    case DisplayChange::notstored: return "Rejestr nie zosta\u00a6 zaktualizowany";
+    case DisplayChange::badflags: return "B\u00a6\u0155dne pole dmFields";
     default: return "Nieznany kod wyniku";
     }
 }
@@ -65,8 +65,8 @@ void MainWindow::fullscreen(bool flag)
     const bool alreadythere = desktopmode.width == framewidth && desktopmode.height == frameheight &&
                               (desktopmode.bitsperpixel == 24 || desktopmode.bitsperpixel == 32);
     if (!alreadythere) {
-        const int32_t result = display->changemode(fullmode);
-        if (result != displaychanged) {
+        const DisplayChange result = display->changemode(fullmode);
+        if (result != DisplayChange::changed) {
             showmessage(std::string(refused) + reason(result));
             settings.fullscreen = false;
             // The window stays as it was, on top only if the user wants it.

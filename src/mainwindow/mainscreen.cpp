@@ -118,7 +118,7 @@ void MainWindow::listonclick()
 void MainWindow::showentry(const ListItem& item)
 {
     monitor->showitem(item);
-    closepanel(Monitor::load, Monitor::switchingon);
+    closepanel(Monitor::State::load, Monitor::State::switchingon);
 }
 
 void MainWindow::helponclick()
@@ -163,10 +163,10 @@ void MainWindow::musiconclick() { panelbuttonclick(panelmusic, panelmusicasked, 
 void MainWindow::panelbuttonclick(uint8_t mine, uint8_t asked, void (MainWindow::*create)())
 {
     if (panel == panelnone) {
-        monitor->setstate(Monitor::switchingoff, Monitor::held);
+        monitor->setstate(Monitor::State::switchingoff, Monitor::State::held);
         panel = asked;
     } else if (panel == mine) {
-        closepanel(Monitor::switchingon, Monitor::on);
+        closepanel(Monitor::State::switchingon, Monitor::State::on);
     } else if (panel == panelsetup || panel == panelmusic) {
         applypanel();
         (this->*create)();
@@ -183,7 +183,7 @@ void MainWindow::applypanel()
 
 // An open panel closes, and the monitor comes back through `state`, then
 // `next`; with no panel open, nothing happens.
-void MainWindow::closepanel(uint8_t state, uint8_t next)
+void MainWindow::closepanel(Monitor::State state, Monitor::State next)
 {
     if (panel != panelsetup && panel != panelmusic) return;
     applypanel();
@@ -289,7 +289,7 @@ void MainWindow::changeskin(int32_t n)
     skin = newskin;
     // An open panel closes as its own button would; one only asked for opens
     // after the switch-off, in the new look.
-    closepanel(Monitor::switchingon, Monitor::on);
+    closepanel(Monitor::State::switchingon, Monitor::State::on);
 
     const SkinValues& look = skintable[skin];
     for (Control* layer : layers) layer->visible = look.layersvisible;
@@ -309,7 +309,7 @@ void MainWindow::changeskin(int32_t n)
     // Without the picture the old background stays.
     if (auto background = archives.picture(look.background)) drawjpeg(*background, frames.skinbuffer);
 
-    begintransition(transitiondissolve, phasemain, paintedscreen());
+    begintransition(TransitionKind::dissolve, phasemain, paintedscreen());
     frames.backbuffer = transition.fadeto;
 }
 

@@ -144,7 +144,7 @@ void MainWindow::tickcover()
 {
     hidesystemcursor();
     if (!(elapsed > 4.0f)) return;
-    begintransition(transitionfade, phasemain, paintedscreen());
+    begintransition(TransitionKind::fade, phasemain, paintedscreen());
 }
 
 Bitmap MainWindow::paintedscreen()
@@ -157,7 +157,7 @@ Bitmap MainWindow::paintedscreen()
     return screen;
 }
 
-void MainWindow::begintransition(uint8_t kind, uint8_t next, Bitmap target)
+void MainWindow::begintransition(TransitionKind kind, uint8_t next, Bitmap target)
 {
     phase = phasetransition;
     nextphase = next;
@@ -255,7 +255,7 @@ void MainWindow::scrolltext(int32_t delta)
 
 void MainWindow::tickclosingsetup()
 {
-    begintransition(transitionfade, phaseclosing, newframebitmap()); // the closing comes out of black
+    begintransition(TransitionKind::fade, phaseclosing, newframebitmap()); // the closing comes out of black
     savedvolume = services.audio->getvolume();
     closingstage = 0;
 }
@@ -316,7 +316,7 @@ bool MainWindow::inputheld() { return services.messagebox && services.messagebox
 void MainWindow::mousedown(uint8_t button, int32_t x, int32_t y)
 {
     if (phase != phasemain || inputheld()) return;
-    if (controls->mousedown(x, y, button)) return;
+    if (controls->mousedown(x, y, MouseButton(button))) return;
     // The container never gives the right button to a control: a right press
     // anywhere on the main screen changes the skin.
     if (button == mbright) {
@@ -356,7 +356,7 @@ void MainWindow::mouseup(uint8_t button, int32_t x, int32_t y)
 {
     if (inputheld()) return;
     if (phase == phasemain) {
-        controls->mouseup(x, y, button);
+        controls->mouseup(x, y, MouseButton(button));
         dragging = false;
     } else if (phase == phaseclosing) {
         close();

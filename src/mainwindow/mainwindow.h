@@ -10,6 +10,7 @@
 #include "mainwindow/messagebox.h"
 #include "mainwindow/window.h"
 #include "controls/control.h"
+#include "controls/monitor.h"
 #include "frames/closing.h"
 #include "frames/font.h"
 #include "frames/lens.h"
@@ -52,7 +53,7 @@ struct Services {
 };
 
 // Windows virtual-key codes, as the key handlers take them.
-enum : uint16_t {
+enum VirtualKey : uint16_t {
     vkescape = 27, vkprior = 33, vknext = 34, vkleft = 37, vkup = 38, vkright = 39, vkdown = 40,
     // The keys a desktop user expects besides: full screen, quitting, the
     // music and the ends of the text.
@@ -60,8 +61,8 @@ enum : uint16_t {
     vkmedianext = 176, vkmediaprevious = 177, vkmediastop = 178, vkmediaplaypause = 179,
 };
 
-// Modifier keys held with a key.
-enum : uint8_t { ssshift = 1, ssalt = 2, ssctrl = 4 };
+// Modifier keys held with a key, one bit each.
+enum ModifierKey : uint8_t { ssshift = 1, ssalt = 2, ssctrl = 4 };
 
 // Entries of the held-key flags; the other entries are never set.
 enum : uint8_t { keytextdown = 0, keytextup = 1, keyprevious = 4, keynext = 5, keycount = 13 };
@@ -79,9 +80,6 @@ enum : uint8_t {
     panelmusicasked = 3, // the monitor is switching off for the music panel
     panelmusic = 4,      // the music panel is shown
 };
-
-// Transitions: a cross-fade, or a block dissolve for a change of skin.
-enum : uint8_t { transitionfade = 0, transitiondissolve = 1 };
 
 // The main window: creation, destruction, close requests and the 20 ms frame
 // handler that drives everything on screen.
@@ -103,6 +101,7 @@ public:
     void paint(Area clip);
     void tick();
 
+    // button: a MouseButton.
     void mousedown(uint8_t button, int32_t x, int32_t y);
     void mousemove(int32_t x, int32_t y);
     void mouseup(uint8_t button, int32_t x, int32_t y);
@@ -135,7 +134,7 @@ public:
     void musiconclick();
     void panelbuttonclick(uint8_t mine, uint8_t asked, void (MainWindow::*create)());
     void applypanel();
-    void closepanel(uint8_t state, uint8_t next);
+    void closepanel(Monitor::State state, Monitor::State next);
     void monitorswitchedoff();
     void setupcreate();
     void setupapply();
@@ -238,7 +237,7 @@ private:
     void scrolltext(int32_t delta);
     Button* addbutton(const SkinButton& place, void (MainWindow::*handler)());
     // Enters the transition phase towards `next`: from the frame now shown to target.
-    void begintransition(uint8_t kind, uint8_t next, Bitmap target);
+    void begintransition(TransitionKind kind, uint8_t next, Bitmap target);
     // The whole main screen painted over a copy of the skin.
     Bitmap paintedscreen();
     void tickcover();

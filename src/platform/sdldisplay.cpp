@@ -80,15 +80,15 @@ bool SdlDisplay::enummode(int32_t i, DisplayMode& mode)
     return true;
 }
 
-int32_t SdlDisplay::changemode(const DisplayMode& mode)
+DisplayChange SdlDisplay::changemode(const DisplayMode& mode)
 {
     SDL_Window* w = window.sdlwindow();
     if (!modeswitch) {
         if (mode.width != framewidth || mode.height != frameheight || (mode.bitsperpixel != 24 && mode.bitsperpixel != 32))
-            return displaybadmode;
+            return DisplayChange::badmode;
         if (setfullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             setfullscreen(0);
-            return displayfailed;
+            return DisplayChange::failed;
         }
     } else {
         // The first of SDL's modes with that size and depth.
@@ -99,17 +99,17 @@ int32_t SdlDisplay::changemode(const DisplayMode& mode)
             SDL_DisplayMode m{};
             if (SDL_GetDisplayMode(displayindex(), i, &m) == 0 && frommode(m) == mode) chosen = m, found = true;
         }
-        if (!found || SDL_SetWindowDisplayMode(w, &chosen) != 0) return displaybadmode;
+        if (!found || SDL_SetWindowDisplayMode(w, &chosen) != 0) return DisplayChange::badmode;
         if (setfullscreen(SDL_WINDOW_FULLSCREEN) != 0) {
             setfullscreen(0);
-            return displayfailed;
+            return DisplayChange::failed;
         }
     }
     // The mode may come out larger than asked for: the frame is fitted to it
     // all the same.
     window.setscaled(true);
     full = true;
-    return displaychanged;
+    return DisplayChange::changed;
 }
 
 void SdlDisplay::setstayontop(bool ontop) { SDL_SetWindowAlwaysOnTop(window.sdlwindow(), ontop ? SDL_TRUE : SDL_FALSE); }

@@ -19,7 +19,7 @@ public:
 
     DisplayMode desktopmode() override;
     bool enummode(int32_t i, DisplayMode& mode) override;
-    int32_t changemode(const DisplayMode& mode) override;
+    DisplayChange changemode(const DisplayMode& mode) override;
     void leavefullscreen() override;
     Area desktoparea() override;
     void setstayontop(bool ontop) override;

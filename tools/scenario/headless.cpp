@@ -46,12 +46,12 @@ bool HeadlessDisplay::enummode(int32_t i, DisplayMode& mode)
     return true;
 }
 
-int32_t HeadlessDisplay::changemode(const DisplayMode& mode)
+DisplayChange HeadlessDisplay::changemode(const DisplayMode& mode)
 {
-    if (mode.width != 640 || mode.height != 480) return displaybadmode;
+    if (mode.width != 640 || mode.height != 480) return DisplayChange::badmode;
     fullscreen = true;
     window.scale = 1;
-    return displaychanged;
+    return DisplayChange::changed;
 }
 
 void HeadlessDisplay::placewindow(Point topleft, int32_t width, int32_t height)

@@ -59,7 +59,7 @@ public:
 
     DisplayMode desktopmode() override { return desktop; }
     bool enummode(int32_t i, DisplayMode& mode) override;
-    int32_t changemode(const DisplayMode& mode) override;
+    DisplayChange changemode(const DisplayMode& mode) override;
     void leavefullscreen() override
     {
         fullscreen = false;

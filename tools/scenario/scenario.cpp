@@ -24,7 +24,7 @@ bool readint(const std::string& s, long long& v)
     return ec == std::errc() && p == end;
 }
 
-bool readbutton(const std::string& word, uint8_t& button)
+bool readbutton(const std::string& word, MouseButton& button)
 {
     if (word.empty() || word == "left") button = mbleft;
     else if (word == "right") button = mbright;
@@ -264,7 +264,7 @@ Scenario::Status Scenario::domove(const Line& line)
 Scenario::Status Scenario::dopress(const Line& line)
 {
     long long x = 0, y = 0;
-    uint8_t button = mbleft;
+    MouseButton button = mbleft;
     if (!line.number(1, x) || !line.number(2, y) || !readbutton(line.w.size() == 4 ? line.w[3] : "", button))
         return line.bad();
     const Point f = pointerat(x, y);
