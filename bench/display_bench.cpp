@@ -83,7 +83,7 @@ struct IdleTick {
         scenario.wait(20);
         rects = scenario.window.copies;
     }
-    const Bitmap& frame() { return scenario.form().frames.backbuffer; }
+    const Bitmap& frame() { return scenario.form().frames().backbuffer; }
     void count(benchmark::State& state) const
     {
         int64_t pixels = 0;

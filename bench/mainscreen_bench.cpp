@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "controls/roundlistview.h"
+#include "platform/mainloop.h"
 #include "scenario.h"
 
 namespace mirvo {
@@ -68,10 +69,9 @@ void BM_ChangeSkinSetUp(benchmark::State& state)
     MainScreen screen("set Rotor-zoom 0\nset Lupa 0\n");
     MainWindow& form = screen.scenario.form();
     for (auto _ : state) {
-        form.changeskin(form.skin + 1);
+        form.changeskin(form.skin() + 1);
         state.PauseTiming();
-        form.transition.endtransition();
-        form.phase = 2;
+        screen.scenario.wait(tickinterval); // without fade the dissolve ends in one tick
         state.ResumeTiming();
     }
 }

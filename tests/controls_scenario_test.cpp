@@ -43,12 +43,12 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
     scenario.start();
     const SkinButton places[] = {skintable[0].buttons[0], skintable[0].buttons[1], skintable[0].buttons[2],
                                   skintable[0].buttons[3], speakerbutton};
-    ASSERT_EQ(scenario.form().controls->count(), 10);
+    ASSERT_EQ(scenario.form().controls()->count(), 10);
     for (int i = 0; i < 5; ++i) {
         const SkinButton& place = places[i];
         const Button* b = scenario.find<Button>(place.name);
         ASSERT_NE(b, nullptr) << place.name;
-        EXPECT_EQ(scenario.form().controls->indexof(place.name), i);
+        EXPECT_EQ(scenario.form().controls()->indexof(place.name), i);
         // The pictures made here are 40 x 30.
         EXPECT_EQ(b->rect, (Rect{place.topleft.x, place.topleft.y, place.topleft.x + 39, place.topleft.y + 29}))
             << place.name;
@@ -62,12 +62,12 @@ TEST_F(MainScreenFixture, TheFiveButtonsStandWhereTheScreenPlacesThem)
 TEST_F(MainScreenFixture, TheFirstMainScreenTickCopiesEachControlOnceAtMost)
 {
     scenario.runtomainscreen();
-    const DirtyList& dirty = scenario.form().frames.dirtylist;
+    const DirtyList& dirty = scenario.form().frames().dirtylist;
     EXPECT_EQ(dirty.dirtycount, 0);
     EXPECT_FALSE(dirty.dirtyoverflow);
     scenario.window.copies.clear();
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
-    const ControlContainer& controls = *scenario.form().controls;
+    const ControlContainer& controls = *scenario.form().controls();
     for (int i = 0; i < controls.count(); ++i) {
         const Area copied = exclusive(controls.getcontrol(i)->rect);
         EXPECT_LE(std::count(scenario.window.copies.begin(), scenario.window.copies.end(), copied), 1)
@@ -113,7 +113,7 @@ TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
               Scenario::passed)
         << errors.str();
     EXPECT_FALSE(bexit().pressed);
-    EXPECT_EQ(scenario.form().skin, 1);
+    EXPECT_EQ(scenario.form().skin(), 1);
 }
 
 TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)
@@ -121,16 +121,16 @@ TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwit
     ASSERT_EQ(run("set Lupa 1\nmove 300 200\n"), Scenario::passed) << errors.str();
     scenario.runtomainscreen();
     ASSERT_EQ(run("wait 20\n"), Scenario::passed) << errors.str();
-    EXPECT_EQ(scenario.form().pointer.lenslevel, 255);
+    EXPECT_EQ(scenario.form().pointer().lenslevel, 255);
     EXPECT_EQ(shown(300, 200), (Color{255, 255, 255})); // the cross, white on the first skin
     EXPECT_NE(shown(305, 205), pointercolor);            // no pointer picture
 
     ASSERT_EQ(run("set Lupa 0\nwait 500\n"), Scenario::passed) << errors.str();
-    EXPECT_GT(scenario.form().pointer.lenslevel, 0);
-    EXPECT_LT(scenario.form().pointer.lenslevel, 255);
+    EXPECT_GT(scenario.form().pointer().lenslevel, 0);
+    EXPECT_LT(scenario.form().pointer().lenslevel, 255);
     EXPECT_NE(shown(305, 205), pointercolor);
     ASSERT_EQ(run("wait 540\n"), Scenario::passed) << errors.str();
-    EXPECT_EQ(scenario.form().pointer.lenslevel, 0);
+    EXPECT_EQ(scenario.form().pointer().lenslevel, 0);
     EXPECT_EQ(shown(305, 205), pointercolor);
     EXPECT_NE(shown(300, 200), (Color{255, 255, 255}));
 }

@@ -39,7 +39,7 @@ struct Disk {
     // A press and release; "alt+enter" is let go as "enter".
     void key(const std::string& name) { run("keydown " + name + "\nkeyup " + name.substr(name.rfind('+') + 1) + "\n"); }
     MainWindow& form() { return scenario.form(); }
-    std::string playing() { return form().music.state(); }
+    std::string playing() { return form().music().state(); }
     template <class T> T* find(const char* name) { return scenario.find<T>(name); }
     std::vector<int16_t> sound(int frames) { return rendered(scenario.sound, frames); }
 
@@ -64,12 +64,12 @@ TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
         ASSERT_FALSE(silent(first)) << "the start-up module plays nothing";
 
         disk.key(pausekey);
-        EXPECT_TRUE(disk.form().music.ispaused());
+        EXPECT_TRUE(disk.form().music().ispaused());
         disk.run("wait 500\n");
         EXPECT_TRUE(silent(disk.sound(block)));
         EXPECT_TRUE(silent(disk.sound(block)));
         disk.key(pausekey);
-        EXPECT_FALSE(disk.form().music.ispaused());
+        EXPECT_FALSE(disk.form().music().ispaused());
         EXPECT_EQ(disk.sound(3 * block), twin.sound(3 * block)) << "the music did not go on where it was";
         EXPECT_EQ(disk.playing(), "e.xm");
     }
@@ -85,7 +85,7 @@ TEST_F(KeysFixture, APauseEndsWithAnotherModuleAndHoldsTheSpeakerSound)
     key("space");
     key("space");
     key("nexttrack");
-    EXPECT_FALSE(form().music.ispaused());
+    EXPECT_FALSE(form().music().ispaused());
     EXPECT_EQ(playing(), "kosmos.xm");
     sound(4410);
     EXPECT_FALSE(silent(sound(4410)));
@@ -136,11 +136,11 @@ TEST_F(KeysFixture, F11AndAltEnterSwitchFullScreenAsThePanelDoes)
         SCOPED_TRACE(switchkey);
         key(switchkey);
         EXPECT_TRUE(scenario.display.fullscreen);
-        EXPECT_TRUE(form().settings.fullscreen);
+        EXPECT_TRUE(form().settings().fullscreen);
         EXPECT_TRUE(scenario.display.ontop) << "full screen is on top";
         key(switchkey);
         EXPECT_FALSE(scenario.display.fullscreen);
-        EXPECT_FALSE(form().settings.fullscreen);
+        EXPECT_FALSE(form().settings().fullscreen);
     }
     for (const char* other : {"enter", "ctrl+alt+enter", "shift+enter", "ctrl+f11"}) {
         key(other);
@@ -162,7 +162,7 @@ TEST_F(KeysFixture, F11AndAltEnterSwitchFullScreenAsThePanelDoes)
     run("keydown alt+enter\nkeydown alt+enter\nkeyup enter\n");
     EXPECT_TRUE(scenario.display.fullscreen) << "a held Alt+Enter switched more than once";
     EXPECT_EQ(panel->states[0], 1);
-    EXPECT_TRUE(form().settings.fullscreen);
+    EXPECT_TRUE(form().settings().fullscreen);
 }
 
 TEST_F(KeysFixture, HomeAndEndTakeTheTextToItsEnds)
@@ -183,7 +183,7 @@ TEST_F(KeysFixture, HomeAndEndTakeTheTextToItsEnds)
 TEST_F(KeysFixture, CtrlQIsACloseRequest)
 {
     key("q");
-    EXPECT_EQ(form().phase, phasemain) << "Q alone";
+    EXPECT_EQ(form().phase(), Phase::main) << "Q alone";
     run("keydown ctrl+q\nexpect phase 3\nwait 20\nkeydown ctrl+q\nwait 20\nexpect phase 4\n"
         "keydown ctrl+q\nwait 3000\nexpect phase 4\n");
     run("keyup q\nkeydown ctrl+q\nwait 2020\nexpect ended\n");
@@ -193,19 +193,19 @@ TEST_F(KeysFixture, CtrlQIsACloseRequest)
 // requests: every new key is ignored there, as Escape is.
 TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
 {
-    struct Phase {
+    struct Case {
         const char* script; // brings the disk to the phase
-        uint8_t phase;
+        Phase phase;
     } phases[] = {
-        {"wait 20\n", phasecover},
-        {"set Fade 1\nwait 4020\n", phasetransition},
-        {"set Fade 0\nwait 4040\nkeydown escape\nkeyup escape\n", phaseclosingsetup},
+        {"wait 20\n", Phase::cover},
+        {"set Fade 1\nwait 4020\n", Phase::transition},
+        {"set Fade 0\nwait 4040\nkeydown escape\nkeyup escape\n", Phase::closingsetup},
     };
     const char* keys[] = {"f11", "alt+enter", "space", "playpause", "stop", "nexttrack", "prevtrack", "home", "ctrl+q"};
-    for (const Phase& p : phases) {
+    for (const Case& p : phases) {
         SCOPED_TRACE(p.script);
         Disk disk(p.script);
-        ASSERT_EQ(disk.form().phase, p.phase);
+        ASSERT_EQ(disk.form().phase(), p.phase);
         auto& view = *disk.find<TextView>("btextview");
         view.scrollby(-100);
         const int32_t scrolled = view.scrolly;
@@ -213,11 +213,11 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
         // Looked at after every key: two that switch the same thing would hide each other.
         for (const char* k : keys) {
             disk.key(k);
-            EXPECT_EQ(disk.form().phase, p.phase) << k;
+            EXPECT_EQ(disk.form().phase(), p.phase) << k;
             EXPECT_FALSE(disk.scenario.display.fullscreen) << k;
-            EXPECT_FALSE(disk.form().settings.fullscreen) << k;
+            EXPECT_FALSE(disk.form().settings().fullscreen) << k;
             EXPECT_EQ(disk.playing(), "e.xm") << k;
-            EXPECT_FALSE(disk.form().music.ispaused()) << k;
+            EXPECT_FALSE(disk.form().music().ispaused()) << k;
             EXPECT_EQ(view.scrolly, scrolled) << k;
         }
     }
@@ -231,12 +231,12 @@ TEST_F(KeysFixture, SpaceHoldsTheClosingModuleAndFullScreenStays)
     run("keydown escape\nkeyup escape\nwait 60\nexpect phase 4\n");
     EXPECT_EQ(playing(), "dupa2.xm");
     key("space");
-    EXPECT_TRUE(form().music.ispaused());
+    EXPECT_TRUE(form().music().ispaused());
     EXPECT_TRUE(silent(sound(4410)));
     key("f11");
     key("alt+enter");
     EXPECT_FALSE(scenario.display.fullscreen);
-    EXPECT_FALSE(form().settings.fullscreen);
+    EXPECT_FALSE(form().settings().fullscreen);
 }
 
 } // namespace mirvo

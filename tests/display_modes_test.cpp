@@ -85,9 +85,9 @@ TEST_F(DisplayFixture, TwentyFourBitsArePreferredThenThirtyTwoThenSixteen)
         display.modes = {{32, 800, 600}};
         for (int32_t d : c.depths) display.modes.push_back({d, 640, 480});
         mainwindow.reset();
-        EXPECT_EQ(form().fullmodeavailable, c.chosen != 0);
+        EXPECT_EQ(form().fullmodeavailable(), c.chosen != 0);
         if (c.chosen) {
-            EXPECT_EQ(form().fullmode, (DisplayMode{c.chosen, 640, 480}));
+            EXPECT_EQ(form().fullmode(), (DisplayMode{c.chosen, 640, 480}));
         }
     }
 }
@@ -114,14 +114,14 @@ TEST_F(DisplayFixture, ADesktopAlreadyAt640x480IsOnlyCoveredByTheWindow)
 TEST_F(DisplayFixture, WithoutASuitableModeTheProgramSaysSoAndStaysInItsWindow)
 {
     display.modes = {{32, 800, 600}};
-    form().settings.fullscreen = true;
+    form().settings().fullscreen = true;
     form().fullscreen(true);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0],
               "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...");
     EXPECT_TRUE(display.changes.empty());
     EXPECT_TRUE(display.places.empty());
-    EXPECT_TRUE(form().settings.fullscreen) << "the caller's value stands";
+    EXPECT_TRUE(form().settings().fullscreen) << "the caller's value stands";
 }
 
 TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
@@ -141,11 +141,11 @@ TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
     for (const Case& c : cases) {
         window.messages.clear();
         display.result = c.result;
-        form().settings.fullscreen = true;
+        form().settings().fullscreen = true;
         form().fullscreen(true);
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_EQ(window.messages[0], std::string("System nie pozwala na zmiane trybu graficznego: ") + c.reason);
-        EXPECT_FALSE(form().settings.fullscreen);
+        EXPECT_FALSE(form().settings().fullscreen);
         EXPECT_TRUE(display.places.empty()) << "the window is left as it was";
     }
 }
@@ -162,8 +162,8 @@ TEST_F(DisplayFixture, LeavingFullScreenLeavesItAndCentresAFullFrameWindow)
         display.leaves = 0;
         display.stayontop.clear();
         display.places.clear();
-        form().settings.alwaysontop = c.alwaysontop;
-        form().settings.fullscreen = c.fullscreen;
+        form().settings().alwaysontop = c.alwaysontop;
+        form().settings().fullscreen = c.fullscreen;
         form().fullscreen(false);
         EXPECT_EQ(display.leaves, 1);
         EXPECT_TRUE(display.changes.empty()) << "no mode is set to leave";
@@ -193,7 +193,7 @@ TEST_F(DisplayFixture, LeavingFullScreenAfterTheDesktopChangedStillLeavesIt)
         display.area = {};
         display.modes = {{24, 640, 480}};
         mainwindow.reset();
-        form().settings.fullscreen = true;
+        form().settings().fullscreen = true;
         form().fullscreen(true);
         ASSERT_TRUE(display.full) << c.what;
         display.desktop = c.desktop;
@@ -220,7 +220,7 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     } ordered;
     ordered.modes = {{24, 640, 480}};
     services.display = &ordered;
-    form().settings.alwaysontop = false;
+    form().settings().alwaysontop = false;
     form().fullscreen(true);
     EXPECT_TRUE(ordered.ontopwhenchanged);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true}));
@@ -229,8 +229,8 @@ TEST_F(DisplayFixture, OnTopIsAskedForBeforeTheChangeAndTakenBackWhenRefused)
     ordered.full = false;
     ordered.stayontop.clear();
     ordered.result = DisplayChange::failed;
-    form().settings.alwaysontop = false;
-    form().settings.fullscreen = true;
+    form().settings().alwaysontop = false;
+    form().settings().fullscreen = true;
     form().fullscreen(true);
     EXPECT_EQ(ordered.stayontop, (std::vector<bool>{true, false}));
     EXPECT_FALSE(ordered.full);
@@ -269,9 +269,9 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
         display.scale = 1;
         display.places.clear();
         mainwindow.reset();
-        form().settings.windowscale = c.setting;
+        form().settings().windowscale = c.setting;
         form().scalewindow();
-        EXPECT_EQ(form().windowscale, c.scale) << c.desktop.width;
+        EXPECT_EQ(form().windowscale(), c.scale) << c.desktop.width;
         const int32_t w = c.desktop.width, h = c.desktop.height, n = c.scale;
         if (n == 1) {
             EXPECT_TRUE(display.places.empty()) << "the window stays where the system put it";

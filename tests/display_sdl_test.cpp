@@ -287,8 +287,8 @@ TEST_F(DummyVideo, PointerPositionsAreTakenBackToTheFrame)
     e.type = SDL_MOUSEMOTION;
     e.motion.x = screen.left, e.motion.y = screen.top;
     dispatchevent(scenario.form(), window, e);
-    EXPECT_EQ(scenario.form().pointer.mousex, on.x);
-    EXPECT_EQ(scenario.form().pointer.mousey, on.y);
+    EXPECT_EQ(scenario.form().pointer().mousex, on.x);
+    EXPECT_EQ(scenario.form().pointer().mousey, on.y);
     // Where the same numbers would be in a window, nothing is pressed.
     e = {};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -304,7 +304,7 @@ TEST_F(DummyVideo, PointerPositionsAreTakenBackToTheFrame)
     EXPECT_TRUE(exit.pressed);
     e.type = SDL_MOUSEBUTTONUP;
     dispatchevent(scenario.form(), window, e);
-    EXPECT_EQ(scenario.form().phase, phaseclosingsetup);
+    EXPECT_EQ(scenario.form().phase(), Phase::closingsetup);
 }
 
 namespace {
@@ -366,7 +366,7 @@ TEST_P(RunnerLeavesFullScreen, ForACentredWindowFromTheSetupPanel)
     run("expect fullscreen 1\n");
     toggle(0);
     run("expect fullscreen 0\nexpect window 320 272\nexpect ontop " + ontop + "\n");
-    EXPECT_FALSE(scenario.form().settings.fullscreen);
+    EXPECT_FALSE(scenario.form().settings().fullscreen);
     EXPECT_EQ(scenario.window.clientheight, 480);
     // And back: full screen again, on top whatever the setting.
     toggle(0);
@@ -383,7 +383,7 @@ TEST_F(RunnerFullScreen, LeavesFullScreenAfterTheDesktopChangedItsMode)
     scenario.display.desktop = {24, 1920, 1080};
     toggle(0);
     run("expect fullscreen 0\nexpect window 640 300\n");
-    EXPECT_FALSE(scenario.form().settings.fullscreen);
+    EXPECT_FALSE(scenario.form().settings().fullscreen);
 }
 
 // The pointer stays where the user left it on the desktop; the disk's own is
@@ -395,7 +395,7 @@ TEST_F(RunnerFullScreen, ThePointerIsFoundAgainAfterEachSwitch)
     ASSERT_NE(list, nullptr);
     const Point line{list->rect.left + 20, list->rect.top + list->lineheight() / 2};
     auto at = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-    auto drawnat = [&] { return Point{scenario.form().pointer.mousex, scenario.form().pointer.mousey}; };
+    auto drawnat = [&] { return Point{scenario.form().pointer().mousex, scenario.form().pointer().mousey}; };
 
     run("press " + at(line) + "\n"); // the switch is made on the press
     run("expect fullscreen 1\nexpect window 0 0\n");
@@ -420,7 +420,7 @@ TEST_F(RunnerFullScreen, TheSystemPointerShowsOverTheBorder)
     for (const char* magnifier : {"0", "1"}) {
         run(std::string("set Lupa ") + magnifier + "\nmove -6 -4\nwait 1100\n");
         EXPECT_TRUE(scenario.window.systemcursor) << "Lupa " << magnifier;
-        const Bitmap& frame = scenario.form().frames.backbuffer;
+        const Bitmap& frame = scenario.form().frames().backbuffer;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x)
                 ASSERT_EQ(scenario.window.screen.pixel(x, y), frame.pixel(x, y)) << x << ',' << y << " Lupa " << magnifier;
@@ -457,13 +457,13 @@ TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
 {
     untilsetuppanel("set Full Screen 0\nset Window scale 2\n");
     run("expect window 0 47\n");
-    EXPECT_EQ(scenario.form().windowscale, 2);
-    EXPECT_EQ(scenario.form().panel, panelsetup) << "the press on the scaled SETUP button";
+    EXPECT_EQ(scenario.form().windowscale(), 2);
+    EXPECT_EQ(scenario.form().panel(), PanelState::setup) << "the press on the scaled SETUP button";
     run("move 301 201\nwait 40\n");
-    EXPECT_EQ((Point{scenario.form().pointer.mousex, scenario.form().pointer.mousey}), (Point{150, 100}));
+    EXPECT_EQ((Point{scenario.form().pointer().mousex, scenario.form().pointer().mousey}), (Point{150, 100}));
     // A drag on the background: the grab point stays under the pointer.
     run("press 20 20\nmove 60 30\nrelease 60 30\nexpect window 40 57\n");
-    auto* list = scenario.form().controls->find<SwitchListView>("bsetupview");
+    auto* list = scenario.form().controls()->find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{2 * (list->rect.left + 20), 2 * (list->rect.top + list->lineheight() / 2)};
     run(clickat(line) + "expect fullscreen 1\nexpect window 0 0\n");

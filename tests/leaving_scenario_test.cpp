@@ -40,7 +40,7 @@ TEST_F(LeavingFixture, EscapeFadesToBlackThenTheCoverTurnsAndTheStripScrolls)
     EXPECT_EQ(shown(20, 20), (Color{})) << "the window has faded to black";
 
     run("wait 1200\n"); // past the fade-in
-    EXPECT_EQ(scenario.form().closinglevel, 255);
+    EXPECT_EQ(scenario.form().closing().level(), 255);
     const std::vector<bool> first = cover();
     EXPECT_GT(std::count(first.begin(), first.end(), true), 256 * 256 / 10) << "the shapes are drawn";
     // Full level: the greetings band grey 127 where no text is, the credits
@@ -56,8 +56,8 @@ TEST_F(LeavingFixture, EscapeFadesToBlackThenTheCoverTurnsAndTheStripScrolls)
 TEST_F(LeavingFixture, AReleaseFadesOutAndTheProgramEndsAfterTwoSeconds)
 {
     run("keydown escape\nkeyup escape\nwait 2500\nexpect phase 4\nrelease 10 10\nwait 1000\n");
-    EXPECT_GT(scenario.form().closinglevel, 0);
-    EXPECT_LT(scenario.form().closinglevel, 255);
+    EXPECT_GT(scenario.form().closing().level(), 0);
+    EXPECT_LT(scenario.form().closing().level(), 255);
     run("wait 1100\nexpect ended\n");
 }
 

@@ -49,19 +49,20 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     TempFolder data;
     data.writearchives();
     Scenario scenario(data.path.string(), data.path.string());
+    FakeMessageBox box;
+    scenario.messagebox = &box;
     scenario.runtomainscreen();
     MainWindow& form = scenario.form();
-    FakeMessageBox box;
-    form.services.messagebox = &box;
 
     // Down held, then full screen asked for where the display has no mode for
     // it: the box opens and the key is let go.
     form.keydown(vkdown);
-    form.fullmodeavailable = false;
+    scenario.display.modes.clear();
+    form.findmodes();
     form.fullscreen(true);
     ASSERT_EQ(box.texts.size(), 1u);
     EXPECT_TRUE(box.open());
-    EXPECT_FALSE(form.keystate[keytextdown]);
+    EXPECT_FALSE(form.heldkeys().held(HeldKey::textdown));
 
     // The ticks and the copies to the window go on; presses, keys and the
     // wheel do not reach the disk.
@@ -77,14 +78,14 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     form.mousedown(mbright, 100, 100);
     form.mouseup(mbright, 100, 100);
     form.keydown(vkdown);
-    EXPECT_EQ(form.phase, phasemain) << "Escape reached the disk";
-    EXPECT_EQ(form.skin, 0) << "the right press reached the disk";
-    EXPECT_FALSE(form.keystate[keytextdown]);
+    EXPECT_EQ(form.phase(), Phase::main) << "Escape reached the disk";
+    EXPECT_EQ(form.skin(), 0) << "the right press reached the disk";
+    EXPECT_FALSE(form.heldkeys().held(HeldKey::textdown));
 
     // Dismissed: the disk takes input again.
     box.shown = false;
     form.keydown(vkescape);
-    EXPECT_EQ(form.phase, phaseclosingsetup);
+    EXPECT_EQ(form.phase(), Phase::closingsetup);
 }
 
 } // namespace mirvo

@@ -76,7 +76,7 @@ TEST_F(MadeDiskFixture, TheEntriesAreInTheRoundListAndTheTextViewWithTheirIcon)
 
 TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
 {
-    EXPECT_EQ(scenario->form().music.state(), "e.xm") << "the first module plays at the start";
+    EXPECT_EQ(scenario->form().music().state(), "e.xm") << "the first module plays at the start";
     const Point music = skintable[0].buttons[1].topleft;
     click(music.x + 15, music.y + 15);
     run("wait 520\n");
@@ -87,21 +87,21 @@ TEST_F(MadeDiskFixture, EachModulePlaysFromTheMusicPanel)
     for (int line = 1; line <= 3; ++line) {
         SCOPED_TRACE(line);
         click(list.rect.left + 10, list.rect.top + line * lh + lh / 2);
-        EXPECT_EQ(scenario->form().music.state(), list.items[size_t(line)].filename);
+        EXPECT_EQ(scenario->form().music().state(), list.items[size_t(line)].filename);
         run("wait 200\n");
         EXPECT_GT(loudness(scenario->sound), 200);
     }
     // The stop entry lies below the panel's height: chosen as the keys would.
     list.select(4);
     list.onpress(list.pressowner, &list);
-    EXPECT_EQ(scenario->form().music.state(), "@stop");
+    EXPECT_EQ(scenario->form().music().state(), "@stop");
 }
 
 TEST_F(MadeDiskFixture, TheClosingScrollsTheDisksGreetingsAndTheStockCredits)
 {
     run("keydown escape\nkeyup escape\nwait 2500\nexpect phase 4\n");
-    EXPECT_EQ(scenario->form().music.state(), "dupa2.xm") << "the last module closes the disk";
-    const ClosingTexts& texts = scenario->form().closing.texts;
+    EXPECT_EQ(scenario->form().music().state(), "dupa2.xm") << "the last module closes the disk";
+    const ClosingTexts& texts = scenario->form().closing().texts();
     EXPECT_EQ(texts.greets, diskgreets("Hi to all who read this     and to you"));
     EXPECT_EQ(texts.credits, closingcredits()) << "the disk gives none";
 }

@@ -68,12 +68,12 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
 {
     start("set Lupa 0\nset Rotor-zoom 1\n");
     click(button(0));
-    EXPECT_EQ(scenario.form().panel, 1);
+    EXPECT_EQ(scenario.form().panel(), PanelState::setupasked);
     EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
     run("wait 520\n");
     auto* list = find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(scenario.form().panel, 2);
+    EXPECT_EQ(scenario.form().panel(), PanelState::setup);
     ASSERT_GE(list->states.size(), 5u);
     EXPECT_EQ(list->states[2], 0) << "fade off";
     EXPECT_EQ(list->states[3], 0) << "lens off";
@@ -94,11 +94,11 @@ TEST_F(PanelFixture, TheSetupPanelOpensAfterTheSwitchOffWithTheSettingsAndToggle
 
     // A press on the lens line switches the lens on at once.
     click({r.left + 20, r.top + 3 * lh + lh / 2});
-    EXPECT_TRUE(scenario.form().settings.magnifier);
+    EXPECT_TRUE(scenario.form().settings().magnifier);
     // The setup button closes the panel; the monitor comes on again.
     click(button(0));
     EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
-    EXPECT_EQ(scenario.form().panel, 0);
+    EXPECT_EQ(scenario.form().panel(), PanelState::none);
     run("wait 600\n");
     EXPECT_EQ(monitor().state, Monitor::State::on);
 }
@@ -108,9 +108,9 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     start();
     click(button(0));
     run("wait 520\n");
-    ASSERT_EQ(scenario.form().panel, 2);
+    ASSERT_EQ(scenario.form().panel(), PanelState::setup);
     click(button(1));
-    EXPECT_EQ(scenario.form().panel, 4) << "no animation between the panels";
+    EXPECT_EQ(scenario.form().panel(), PanelState::music) << "no animation between the panels";
     EXPECT_EQ(find<SwitchListView>("bsetupview"), nullptr);
     auto* list = find<ListView>("bmusiclist");
     ASSERT_NE(list, nullptr);
@@ -123,22 +123,22 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     const int lh = list->lineheight();
     for (int line = 0; line * lh < r.bottom - r.top; ++line) {
         click({r.left + 10, r.top + line * lh + lh / 2});
-        if (scenario.form().music.state() != "e.xm") break;
+        if (scenario.form().music().state() != "e.xm") break;
     }
-    EXPECT_NE(scenario.form().music.state(), "e.xm");
-    EXPECT_EQ(scenario.form().music.state(), list->items[size_t(list->selected)].filename);
+    EXPECT_NE(scenario.form().music().state(), "e.xm");
+    EXPECT_EQ(scenario.form().music().state(), list->items[size_t(list->selected)].filename);
     EXPECT_GT(loudness(scenario.sound), 500);
-    for (int i = 0; i < 10 && scenario.form().music.state() != "@stop"; ++i) {
+    for (int i = 0; i < 10 && scenario.form().music().state() != "@stop"; ++i) {
         run("wheel down\n"); // the panel's list does not scroll with the wheel; step with the selection
         list->select(int32_t(list->items.size()) - 1);
         list->onpress(list->pressowner, list);
     }
-    EXPECT_EQ(scenario.form().music.state(), "@stop");
+    EXPECT_EQ(scenario.form().music().state(), "@stop");
     EXPECT_EQ(loudness(scenario.sound), 0);
 
     // The music button closes its own panel.
     click(button(1));
-    EXPECT_EQ(scenario.form().panel, 0);
+    EXPECT_EQ(scenario.form().panel(), PanelState::none);
     EXPECT_EQ(find<ListView>("bmusiclist"), nullptr);
 }
 
@@ -153,7 +153,7 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     const int full = loudness(scenario.sound);
     ASSERT_GT(full, 500);
     const Rect r = slider->rect;
-    const Settings& settings = scenario.form().settings;
+    const Settings& settings = scenario.form().settings();
     click({r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2});
     EXPECT_LT(settings.volume, 40);
     EXPECT_GT(settings.volume, 10);
@@ -175,7 +175,7 @@ TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)
     EXPECT_EQ(scenario.sound.getvolume(), quiet);
     list->select(1);
     list->onpress(list->pressowner, list);
-    ASSERT_EQ(scenario.form().music.state(), list->items[1].filename);
+    ASSERT_EQ(scenario.form().music().state(), list->items[1].filename);
     EXPECT_EQ(scenario.sound.getvolume(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(PanelFixture, TheRunnerClicksTheMiddleOfAControlNamedOnTheScreen)
 {
     start();
     run("click bsetup\nwait 600\n");
-    EXPECT_EQ(scenario.form().panel, panelsetup);
+    EXPECT_EQ(scenario.form().panel(), PanelState::setup);
 
     // A control that is not on the screen now fails the script and says so.
     std::istringstream absent("click bvolume\n");
@@ -207,11 +207,11 @@ TEST_F(PanelFixture, TheRunnerClicksTheMiddleOfAControlNamedOnTheScreen)
     EXPECT_EQ(scenario.run(nameless, errors), Scenario::unreadable);
 
     run("click bmusic\nwait 20\nclick bvolume\n");
-    ASSERT_EQ(scenario.form().panel, panelmusic);
+    ASSERT_EQ(scenario.form().panel(), PanelState::music);
     const auto* slider = find<VolumeSlider>("bvolume");
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->position, slider->valueat((slider->rect.left + slider->rect.right) / 2));
-    EXPECT_EQ(scenario.form().settings.volume, slider->position);
+    EXPECT_EQ(scenario.form().settings().volume, slider->position);
     EXPECT_NE(slider->position, 100);
 }
 

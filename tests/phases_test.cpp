@@ -49,16 +49,16 @@ TEST_F(PhaseFixture, EscapeOnTheMainScreenFadesToTheClosingSequence)
                   "expect pixel 320 240 0 0 0\n"),
               Scenario::passed)
         << errors.str();
-    EXPECT_EQ(scenario.form().nextphase, 4);
+    EXPECT_EQ(scenario.form().nextphase(), Phase::closing);
 }
 
 TEST_F(PhaseFixture, ReleaseInTheClosingSequenceEndsTheProgramTwoSecondsLater)
 {
     ASSERT_EQ(run("wait 5020\nkeydown escape\nwait 1040\nexpect phase 4\nwait 1000\n"), Scenario::passed)
         << errors.str();
-    EXPECT_EQ(scenario.form().closinglevel, 255);
+    EXPECT_EQ(scenario.form().closing().level(), 255);
     ASSERT_EQ(run("release 5 5\nwait 1980\nexpect phase 4\n"), Scenario::passed) << errors.str();
-    EXPECT_GT(scenario.form().closinglevel, 0);
+    EXPECT_GT(scenario.form().closing().level(), 0);
     EXPECT_EQ(run("wait 20\nexpect phase 5\nwait 20\nexpect ended\n"), Scenario::passed) << errors.str();
 }
 
@@ -82,11 +82,9 @@ TEST_F(PhaseFixture, WithoutFadeEveryTransitionTakesOneTick)
 TEST_F(PhaseFixture, HeldKeysAreRecordedUntilReleased)
 {
     ASSERT_EQ(run("keydown down\nkeydown left\nkeydown pageup\nkeydown 65\n"), Scenario::passed) << errors.str();
-    const bool held[13] = {true, false, false, false, true};
-    EXPECT_TRUE(std::equal(held, held + 13, scenario.form().keystate));
+    EXPECT_EQ(scenario.form().heldkeys(), (HeldKeys{HeldKey::textdown, HeldKey::previous}));
     ASSERT_EQ(run("keyup pageup\nkeyup down\nkeydown right\nkeydown up\n"), Scenario::passed) << errors.str();
-    const bool after[13] = {false, true, false, false, false, true};
-    EXPECT_TRUE(std::equal(after, after + 13, scenario.form().keystate));
+    EXPECT_EQ(scenario.form().heldkeys(), (HeldKeys{HeldKey::textup, HeldKey::next}));
 }
 
 TEST(ScenarioRunner, ReportsUnreadableLinesAndFailedExpectations)

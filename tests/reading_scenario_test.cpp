@@ -127,10 +127,10 @@ TEST_F(ReadingFixture, HelpTogglesAndBringsTheEntryBack)
     const Point help = skintable[0].buttons[3].topleft;
     click(help.x + 10, help.y + 10);
     EXPECT_EQ(textview().docname, "help.txt");
-    EXPECT_TRUE(scenario.form().helpshown);
+    EXPECT_TRUE(scenario.form().helpshown());
     click(help.x + 10, help.y + 10);
     EXPECT_EQ(textview().docname, entry);
-    EXPECT_FALSE(scenario.form().helpshown);
+    EXPECT_FALSE(scenario.form().helpshown());
 }
 
 TEST_F(ReadingFixture, APressOnAnEntryShowsItsDocumentAndOnTheShownOneChangesNothing)

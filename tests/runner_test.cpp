@@ -21,7 +21,7 @@ struct RunnerFixture : ScratchDiskFixture {
 TEST_F(RunnerFixture, TheWindowShowsTheCoverFromTheStart)
 {
     scenario.start();
-    const Bitmap& cover = scenario.form().frames.backbuffer;
+    const Bitmap& cover = scenario.form().frames().backbuffer;
     ASSERT_NE(cover.pixel(320, 240), (Color{0, 0, 0}));
     for (int y = 0; y < scenario.window.clientheight; ++y)
         ASSERT_TRUE(std::equal(cover.row(y), cover.row(y) + 640 * 3, scenario.window.screen.row(y))) << "row " << y;

@@ -283,12 +283,12 @@ TEST_F(SdlDummy, SideMouseButtonsDoNothing)
         dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONDOWN, side, on.x, on.y));
         EXPECT_FALSE(exit.pressed);
         dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONUP, side, on.x, on.y));
-        EXPECT_EQ(scenario.form().phase, phasemain);
+        EXPECT_EQ(scenario.form().phase(), Phase::main);
     }
     dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, on.x, on.y));
     EXPECT_TRUE(exit.pressed);
     dispatchevent(scenario.form(), window, buttonevent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, on.x, on.y));
-    EXPECT_EQ(scenario.form().phase, phaseclosingsetup);
+    EXPECT_EQ(scenario.form().phase(), Phase::closingsetup);
 }
 
 } // namespace mirvo

@@ -78,9 +78,9 @@ protected:
     {
         SettingsFile file(path.string());
         MainWindow form(services(file, args));
-        form.settings = before;
+        form.settings() = before;
         form.loadsettings();
-        return form.settings;
+        return form.settings();
     }
     Services services(SettingsFile& file, std::vector<std::string> args)
     {
@@ -221,7 +221,7 @@ TEST_F(SettingsStore, RoundTripOfAllElevenValues)
     {
         SettingsFile file(path.string());
         MainWindow form(services(file, {}));
-        form.settings = changed;
+        form.settings() = changed;
         form.savesettings();
         EXPECT_EQ(file.problem, "");
     }
@@ -238,7 +238,7 @@ TEST_F(SettingsStore, SaveKeepsOtherValuesAndLeavesNoTemporaryFile)
     SettingsFile file(path.string());
     MainWindow form(services(file, {}));
     form.loadsettings();
-    form.settings.volume = 64;
+    form.settings().volume = 64;
     form.savesettings();
     std::string text = slurp(path);
     EXPECT_NE(text.find("Skin=1\n"), std::string::npos);
@@ -531,7 +531,7 @@ TEST_F(SettingsStore, SaveLeavesFilesNotItsOwnAlone)
         {
             MainWindow form(services(file, {}));
             form.loadsettings();
-            form.settings.volume = 77;
+            form.settings().volume = 77;
             form.savesettings();
             form.savesettings(); // the program may save twice on its way out
         }
@@ -564,7 +564,7 @@ TEST_F(SettingsStore, SaveWritesThroughALinkToTheUsersOwnFile)
     SettingsFile file(path.string());
     MainWindow form(services(file, {}));
     form.loadsettings();
-    form.settings.volume = 77;
+    form.settings().volume = 77;
     testing::internal::CaptureStderr();
     form.savesettings();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -672,7 +672,7 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
     MainWindow form(services(file, {}));
     form.loadsettings();
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_EQ(form.settings.volume, 42);
+    EXPECT_EQ(form.settings().volume, 42);
     form.savesettings();
     dialog.pressok = false;
     dialog.shown = 0;
@@ -688,10 +688,10 @@ TEST(SettingsWithoutStore, KeepTheHostsSettingsAndSkipTheDialog)
     Services services;
     services.audio = &sound;
     MainWindow form(services);
-    form.settings.volume = 33;
+    form.settings().volume = 33;
     form.loadsettings(); // runsetup is on, but there is no dialog to show
     form.savesettings();
-    EXPECT_EQ(form.settings.volume, 33);
+    EXPECT_EQ(form.settings().volume, 33);
 }
 
 } // namespace

@@ -189,8 +189,8 @@ TEST(QuitSignals, OnTheMainScreenEndTheLoopWithoutAClosingSequence)
     QuietLoop signalled(scenario.form(), scenario.clock);
     runmainloop(signalled);
     EXPECT_EQ(signalled.ticks, 0);
-    EXPECT_EQ(scenario.form().phase, phasemain);
-    EXPECT_FALSE(scenario.form().closed);
+    EXPECT_EQ(scenario.form().phase(), Phase::main);
+    EXPECT_FALSE(scenario.form().closed());
 }
 
 } // namespace mirvo

@@ -38,7 +38,7 @@ TEST_F(SkinFixture, ARightPressDissolvesIntoTheOtherSkinAndASecondOneRestoresThe
     run("wait 1000\nexpect phase 2\n");
 
     const SkinValues& look = skintable[1];
-    EXPECT_EQ(scenario.form().skin, 1);
+    EXPECT_EQ(scenario.form().skin(), 1);
     EXPECT_EQ(find<TextView>("btextview")->rect, look.textview);
     EXPECT_EQ(find<TextView>("btextview")->font.color, look.textcolor);
     EXPECT_EQ(find<RoundListView>("blistview")->rect, look.listview);
@@ -53,7 +53,7 @@ TEST_F(SkinFixture, ARightPressDissolvesIntoTheOtherSkinAndASecondOneRestoresThe
     EXPECT_TRUE(find<Control>("blayer1a")->visible);
 
     run("press 300 200 right\nrelease 300 200 right\nwait 1100\nexpect phase 2\nwait 3000\n");
-    EXPECT_EQ(scenario.form().skin, 0);
+    EXPECT_EQ(scenario.form().skin(), 0);
     EXPECT_TRUE(scenario.window.screen.pixels == startlook.pixels) << "the start-up look comes back exactly";
 }
 
@@ -62,7 +62,7 @@ TEST_F(SkinFixture, TwoRightPressesWithinASecondGiveOneChange)
     start("set Fade 1\n");
     run("press 300 200 right\nrelease 300 200 right\nwait 500\npress 300 200 right\nrelease 300 200 right\n"
         "wait 600\nexpect phase 2\n");
-    EXPECT_EQ(scenario.form().skin, 1);
+    EXPECT_EQ(scenario.form().skin(), 1);
 }
 
 TEST_F(SkinFixture, ARightPressClosesTheSetupPanelAndWithoutFadeTheChangeIsInstant)
@@ -70,10 +70,10 @@ TEST_F(SkinFixture, ARightPressClosesTheSetupPanelAndWithoutFadeTheChangeIsInsta
     start("set Fade 0\n");
     const Point setup = skintable[0].buttons[0].topleft;
     run(clickat({setup.x + 15, setup.y + 15}) + "wait 600\n");
-    ASSERT_EQ(scenario.form().panel, 2);
+    ASSERT_EQ(scenario.form().panel(), PanelState::setup);
     run("press 300 200 right\nrelease 300 200 right\nwait 20\nexpect phase 2\n");
-    EXPECT_EQ(scenario.form().skin, 1);
-    EXPECT_EQ(scenario.form().panel, 0);
+    EXPECT_EQ(scenario.form().skin(), 1);
+    EXPECT_EQ(scenario.form().panel(), PanelState::none);
     EXPECT_EQ(find<Control>("bsetupview"), nullptr);
 }
 

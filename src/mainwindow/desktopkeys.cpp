@@ -4,8 +4,6 @@
 #include <iterator>
 
 #include "mainwindow/mainwindow.h"
-#include "controls/listview.h"
-#include "controls/monitor.h"
 #include "controls/textview.h"
 
 namespace mirvo {
@@ -59,12 +57,13 @@ bool MainWindow::desktopkey(uint16_t key, uint8_t shift, bool repeat)
         close();
         return true;
     }
-    if (phase != phasemain && phase != phaseclosing) return true;
+    const Phase phase = phases.current();
+    if (phase != Phase::main && phase != Phase::closing) return true;
     switch (action) {
     case DesktopAction::screen:
         // The closing draws only its two pictures on the window: a window
         // of a new size would show what was left on it around them.
-        if (phase == phasemain) switchscreen();
+        if (phase == Phase::main) switchscreen();
         break;
     case DesktopAction::pause: pauseorplay(); break;
     case DesktopAction::stop: playmodule("@stop"); break;
@@ -82,11 +81,8 @@ bool MainWindow::desktopkey(uint16_t key, uint8_t shift, bool repeat)
 // mark, and the switch takes effect as a press on it would.
 void MainWindow::switchscreen()
 {
-    const bool on = !settings.fullscreen;
-    if (setupview && !setupview->states.empty()) {
-        setupview->states[0] = on;
-        setupview->redraw = true;
-    }
+    const bool on = !options.fullscreen;
+    panels->showscreenswitch(on);
     setscreen(on);
     applyalwaysontop();
 }
@@ -94,10 +90,10 @@ void MainWindow::switchscreen()
 // Stopped, there is no place to go on from: play starts the first module.
 void MainWindow::pauseorplay()
 {
-    const std::string playing = music.state();
+    const std::string playing = player.state();
     if (playing == "@off") return;
     if (playing == "@stop") stepmodule(1);
-    else music.pause(!music.ispaused());
+    else player.pause(!player.ispaused());
 }
 
 // In the music list's order without its stop entry, round: after the last
@@ -105,16 +101,13 @@ void MainWindow::pauseorplay()
 // first is next and the last previous.
 void MainWindow::stepmodule(int32_t n)
 {
-    if (music.state() == "@off") return;
-    // The open panel's list, or the same list made for the moment.
-    const std::vector<ListItem> entries =
-        musiclist ? musiclist->items : ListView("bmusiclist", monitor->rect, font, "music.txt", text(), archives).items;
+    if (player.state() == "@off") return;
     std::vector<std::string> modules;
-    for (const ListItem& entry : entries)
+    for (const ListItem& entry : panels->musicentries())
         if (!entry.filename.empty() && entry.filename != "@stop") modules.push_back(entry.filename);
     if (modules.empty()) return;
     const size_t count = modules.size();
-    const auto at = std::find(modules.begin(), modules.end(), music.state());
+    const auto at = std::find(modules.begin(), modules.end(), player.state());
     size_t next = n > 0 ? 0 : count - 1;
     if (at != modules.end()) next = (size_t(at - modules.begin()) + (n > 0 ? 1 : count - 1)) % count;
     playmodule(modules[next]);
@@ -122,13 +115,9 @@ void MainWindow::stepmodule(int32_t n)
 
 void MainWindow::playmodule(const std::string& name)
 {
-    music.play(name);
-    if (!musiclist) return;
+    player.play(name);
     // What plays now, as the panel chooses it when it opens.
-    const std::string playing = music.state();
-    for (size_t i = 0; i < musiclist->items.size(); ++i)
-        if (musiclist->items[i].filename == playing) musiclist->select(int32_t(i));
-    musiclist->follow = true;
+    panels->followplaying();
 }
 
 void MainWindow::textend(bool end)

@@ -32,7 +32,7 @@ void MainWindow::findmodes()
 {
     Display* display = services.display;
     if (!display) return;
-    desktopmode = display->desktopmode();
+    modes.desktopmode = display->desktopmode();
     int32_t chosen = 0;
     DisplayMode mode;
     for (int32_t i = 0; display->enummode(i, mode); ++i) {
@@ -40,11 +40,11 @@ void MainWindow::findmodes()
         const int32_t bits = mode.bitsperpixel;
         if ((bits == 24 && chosen != 24) || (bits == 32 && (chosen == 0 || chosen == 16)) ||
             (bits == 16 && chosen == 0)) {
-            fullmode = mode;
+            modes.fullmode = mode;
             chosen = bits;
         }
     }
-    fullmodeavailable = chosen != 0;
+    modes.fullmodeavailable = chosen != 0;
 }
 
 void MainWindow::fullscreen(bool flag)
@@ -55,20 +55,21 @@ void MainWindow::fullscreen(bool flag)
         normalscreen();
         return;
     }
-    if (!fullmodeavailable) {
+    if (!modes.fullmodeavailable) {
         showmessage(nomode);
         return;
     }
     // On top before the change: window systems ignore the request from a
     // window that is already full screen.
     display->setstayontop(true);
-    const bool alreadythere = desktopmode.width == framewidth && desktopmode.height == frameheight &&
-                              (desktopmode.bitsperpixel == 24 || desktopmode.bitsperpixel == 32);
+    const DisplayMode& desktop = modes.desktopmode;
+    const bool alreadythere = desktop.width == framewidth && desktop.height == frameheight &&
+                              (desktop.bitsperpixel == 24 || desktop.bitsperpixel == 32);
     if (!alreadythere) {
-        const DisplayChange result = display->changemode(fullmode);
+        const DisplayChange result = display->changemode(modes.fullmode);
         if (result != DisplayChange::changed) {
             showmessage(std::string(refused) + reason(result));
-            settings.fullscreen = false;
+            options.fullscreen = false;
             // The window stays as it was, on top only if the user wants it.
             applyalwaysontop();
             return;
@@ -76,6 +77,13 @@ void MainWindow::fullscreen(bool flag)
     }
     display->placewindow({0, 0}, framewidth, frameheight);
     followpointer();
+}
+
+void MainWindow::setscreen(bool on)
+{
+    if (on != options.fullscreen) fullscreen(on);
+    // The value asked for even when the switch failed: it is what the user wants.
+    options.fullscreen = on;
 }
 
 // Full screen is always left, also when the desktop has changed its mode or
@@ -94,8 +102,8 @@ void MainWindow::normalscreen()
 void MainWindow::centrewindow(int32_t height)
 {
     const Area desktop = services.display->desktoparea();
-    services.display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth * windowscale) / 2,
-                                   desktop.top + (desktop.bottom - desktop.top - height * windowscale) / 2},
+    services.display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth * scale) / 2,
+                                   desktop.top + (desktop.bottom - desktop.top - height * scale) / 2},
                                   framewidth, height);
 }
 
@@ -110,11 +118,11 @@ void MainWindow::scalewindow()
 {
     Display* display = services.display;
     if (!display) return;
-    const int32_t asked = services.windowscale.value_or(settings.windowscale);
+    const int32_t asked = services.windowscale.value_or(options.windowscale);
     const Area desktop = display->desktoparea();
-    windowscale = asked > 0 ? asked : automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
-    if (windowscale == 1) return;
-    display->setwindowscale(windowscale);
+    scale = asked > 0 ? asked : automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
+    if (scale == 1) return;
+    display->setwindowscale(scale);
     centrewindow(windowheight);
 }
 
@@ -122,8 +130,8 @@ void MainWindow::applyalwaysontop()
 {
     Display* display = services.display;
     if (!display) return;
-    if (settings.alwaysontop) display->setstayontop(true);
-    else if (!settings.fullscreen) display->setstayontop(false);
+    if (options.alwaysontop) display->setstayontop(true);
+    else if (!options.fullscreen) display->setstayontop(false);
     // Full screen without always-on-top: a full-screen window stays on top.
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/closingcontroller.h"
 #include "mainwindow/display.h"
+#include "mainwindow/heldkeys.h"
 #include "mainwindow/messagebox.h"
+#include "mainwindow/panelcontroller.h"
+#include "mainwindow/phase.h"
 #include "mainwindow/window.h"
 #include "controls/control.h"
-#include "controls/monitor.h"
-#include "frames/closing.h"
 #include "frames/font.h"
 #include "frames/lens.h"
 #include "frames/framebuffers.h"
@@ -31,10 +33,7 @@ class ListItem;
 class Button;
 class Monitor;
 class TextView;
-class ListView;
-class SwitchListView;
 class RoundListView;
-class VolumeSlider;
 
 // Everything the main window gets from its host (the real program, the
 // scenario runner or a test): the seams to the outside world.
@@ -64,26 +63,9 @@ enum VirtualKey : uint16_t {
 // Modifier keys held with a key, one bit each.
 enum ModifierKey : uint8_t { ssshift = 1, ssalt = 2, ssctrl = 4 };
 
-// Entries of the held-key flags; the other entries are never set.
-enum : uint8_t { keytextdown = 0, keytextup = 1, keyprevious = 4, keynext = 5, keycount = 13 };
-
-// Phases of the frame handler.
-enum : uint8_t {
-    phasecover = 0, phasetransition = 1, phasemain = 2, phaseclosingsetup = 3, phaseclosing = 4, phaseexit = 5,
-};
-
-// States of the monitor's area, which doubles as the place of the panels.
-enum : uint8_t {
-    panelnone = 0,       // the monitor shows the chosen entry
-    panelsetupasked = 1, // the monitor is switching off for the setup panel
-    panelsetup = 2,      // the setup panel is shown
-    panelmusicasked = 3, // the monitor is switching off for the music panel
-    panelmusic = 4,      // the music panel is shown
-};
-
 // The main window: creation, destruction, close requests and the 20 ms frame
 // handler that drives everything on screen.
-class MainWindow {
+class MainWindow : private PanelHost {
 public:
     explicit MainWindow(Services services);
     ~MainWindow();
@@ -122,67 +104,63 @@ public:
     void savesettings();
     int findswitch(const std::string& text) const;
 
-    // Handlers of the main screen's controls.
-    void buildmainscreen();
-    void exitonclick();
-    void speakeronclick();
-    void helponclick();
-    void listonclick();
-    // One keyboard step through the round list: -1 previous entry, +1 next.
-    void stepentry(int32_t n);
-    void setuponclick();
-    void musiconclick();
-    void panelbuttonclick(uint8_t mine, uint8_t asked, void (MainWindow::*create)());
-    void applypanel();
-    void closepanel(Monitor::State state, Monitor::State next);
-    void monitorswitchedoff();
-    void setupcreate();
-    void setupapply();
-    void setuplistonclick();
-    void musiccreate();
-    void musicapply();
-    void musiclistonclick();
-    // The volume slider moved: the stored volume and the music's.
-    void volumeonchange();
-    // Makes skin n mod 2 current, through a block dissolve.
-    void changeskin(int32_t n);
-
     // Display modes: the desktop's and the best 640 x 480 one, found at
-    // start; full screen or a centred window, on top or not.
+    // start; full screen or a centred window.
     void findmodes();
     void fullscreen(bool flag);
-    void normalscreen();
-    void applyalwaysontop();
     // The window's scale from the command line, the setting or the desktop.
     void scalewindow();
 
-    Services services;
-    // The user's options: the host may set them before build; the
-    // settings file, when there is one, replaces them there.
-    Settings settings;
-    bool created = false; // build ran to its end
-    bool closed = false;  // a close request was granted
+    // The speaker button's sample.
+    void speakeronclick();
+    // Makes skin n mod 2 current, through a block dissolve.
+    void changeskin(int32_t n);
 
-    std::unique_ptr<ControlContainer> controls;
-    uint8_t phase = phasecover;
-    uint8_t nextphase = phasecover;
-    int32_t skin = 0;
-    uint8_t panel = panelnone;
-    bool helpshown = false;
-    int32_t closinglevel = 0; // grey level of the closing sequence, 0..255
-    bool keystate[keycount] = {}; // held keys, by entry
-    std::bitset<256> keysdown;    // every key down now: a repeat of one is not a new press
-    bool dragging = false;        // a window drag from a press on the background
+    // The user's options: the host may set them before build; the settings
+    // file, when there is one, replaces them there.
+    Settings& settings() { return options; }
+    const Settings& settings() const { return options; }
+    Phase phase() const { return phases.current(); }
+    // The phase the running transition leads to.
+    Phase nextphase() const { return phases.next(); }
+    int32_t skin() const { return currentskin; } // 0 or 1
+    PanelState panel() const { return panels ? panels->state() : PanelState::none; }
+    bool helpshown() const { return showinghelp; } // the text view shows the help document
+    const HeldKeys& heldkeys() const { return held; }
+    // The closing sequence; once build has run.
+    const ClosingController& closing() const { return *closer; }
+    // The main screen's controls; none before build and after shutdown.
+    const ControlContainer* controls() const { return root.get(); }
+    const FrameBuffers& frames() const { return framebuffers; }
+    const DrawnPointer& pointer() const { return drawnpointer; }
+    const MusicPlayer& music() const { return player; }
+    bool fullmodeavailable() const { return modes.fullmodeavailable; }
+    const DisplayMode& fullmode() const { return modes.fullmode; }
+    // Out of full screen, window pixels a frame pixel is wide and high.
+    int32_t windowscale() const { return scale; }
+    bool closed() const { return closegranted; }
+    // A press on the background is dragging the window.
+    bool dragging() const { return drag.on; }
 
-    FrameBuffers frames; // the composed frame, the skin behind it, its dirty list
-    Transition transition;
-    DrawnPointer pointer; // the software cursor, the lens and the pointer position
-    MusicPlayer music;
-    bool fullmodeavailable = false;
-    DisplayMode desktopmode; // found at start, restored by normalscreen
-    DisplayMode fullmode;    // the 640 x 480 mode full screen uses
-    int32_t windowscale = 1;  // out of full screen, window pixels a frame pixel is wide and high
-    ClosingSequence closing;         // the end cover and the credits strip, with the lines it scrolls
+private:
+    // The window font's size, 13 pixels high; the setup panel's list takes it.
+    static constexpr int32_t windowfontsize = 10;
+
+    // The display's modes as found at start.
+    struct DisplayModes {
+        bool fullmodeavailable = false;
+        DisplayMode desktopmode; // restored by normalscreen
+        DisplayMode fullmode;    // the 640 x 480 mode full screen uses
+    };
+    // A window drag: the frame point that stays under the pointer.
+    struct WindowDrag {
+        bool on = false;
+        int32_t x = 0, y = 0;
+    };
+
+    uint32_t now();
+    TextRenderer& text() { return *services.text; }
+    std::vector<uint8_t> picture(const char* name); // an entry of "gfx.dat"; empty when absent
 
     // A message: one line on stderr, and a box the main window waits on for
     // its input while the ticks go on.
@@ -190,43 +168,37 @@ public:
     // A message box is open: input waits until it is dismissed.
     bool inputheld();
 
-private:
-    Archives archives;
-    Font font;       // the window font
-    Font sharedfont; // the window font as build found it: the monitor's
-    uint32_t starttick = 0;
-    float elapsed = 0;
-    uint32_t transitionstart = 0;
-    uint32_t keytick = 0;
-    uint8_t closingstage = 0;
-    uint32_t closingstart = 0;
-    uint32_t stagestart = 0;
-    int32_t savedvolume = 0;
-    int32_t dragx = 0, dragy = 0;
-
-    // The controls of the main screen, owned by `controls`, set where they are
-    // made; the panel controls only while their panel is open.
-    Button* buttons[4] = {}; // "bsetup", "bmusic", "bexit", "bhelp"
-    Button* speaker = nullptr;
-    Control* layers[2] = {};
-    Monitor* monitor = nullptr;
-    TextView* textview = nullptr;
-    RoundListView* roundlist = nullptr;
-    SwitchListView* setupview = nullptr;
-    VolumeSlider* volumeslider = nullptr;
-    ListView* musiclist = nullptr;
-
-    uint32_t now();
-    TextRenderer& text() { return *services.text; }
-    std::vector<uint8_t> picture(const char* name); // an entry of "gfx.dat"; empty when absent
-    void forgetcontrols(); // frees the controls and the handles to them
-    void showentry(const ListItem& item);
+    // The frame handler's phases.
+    void tickcover();
+    void ticktransition();
+    void tickmain();
+    void tickclosingsetup();
+    void tickclosing();
+    // Enters the transition phase towards `next`: from the frame now shown to target.
+    void begintransition(TransitionKind kind, Phase next, Bitmap target);
+    // The whole main screen painted over a copy of the skin.
+    Bitmap paintedscreen();
+    bool pointeroverborder() const;
+    void hidesystemcursor();
     void repeatheldkeys();
+
+    // The main screen's controls and their handlers.
+    void buildmainscreen();
+    Button* addbutton(const SkinButton& place, void (MainWindow::*handler)());
+    void forgetcontrols(); // frees the controls and the handles to them
+    void exitonclick();
+    void helponclick();
+    void listonclick();
+    void setuponclick();
+    void musiconclick();
+    void showentry(const ListItem& item);
+    // One keyboard step through the round list: -1 previous entry, +1 next.
+    void stepentry(int32_t n);
+    void scrolltext(int32_t delta);
+
     // The keys beyond the disk's own; true when the key is one of them.
     bool desktopkey(uint16_t key, uint8_t shift, bool repeat);
-    // Full screen on or off, with the setting, as the setup panel's first
-    // switch asks for it; switchscreen turns it over as that switch does.
-    void setscreen(bool on);
+    // Turns full screen over as the setup panel's first switch does.
     void switchscreen();
     void pauseorplay();
     // Plays the module `n` places on in the music list (-1: the one before).
@@ -234,21 +206,48 @@ private:
     // Plays as the music list does; an open list's choice follows.
     void playmodule(const std::string& name);
     void textend(bool end);
-    void scrolltext(int32_t delta);
-    Button* addbutton(const SkinButton& place, void (MainWindow::*handler)());
-    // Enters the transition phase towards `next`: from the frame now shown to target.
-    void begintransition(TransitionKind kind, uint8_t next, Bitmap target);
-    // The whole main screen painted over a copy of the skin.
-    Bitmap paintedscreen();
-    void tickcover();
-    void ticktransition();
-    void tickmain();
-    bool pointeroverborder() const;
+
+    // Full screen on or off, with the setting, as the setup panel's first
+    // switch asks for it.
+    void setscreen(bool on) override;
+    void applyalwaysontop() override;
+    void normalscreen();
     // Puts the window, scaled, in the middle of the desktop it is on.
     void centrewindow(int32_t height);
-    void hidesystemcursor();
-    void tickclosingsetup();
-    void tickclosing();
+
+    Services services;
+    Settings options;
+    Archives archives;
+    MusicPlayer player;
+    Font font;       // the window font
+    Font sharedfont; // the window font as build found it: the monitor's
+    bool closegranted = false;
+
+    PhaseMachine phases;
+    uint32_t starttick = 0;
+    float elapsed = 0; // seconds since build, as the controls' clock
+    FrameBuffers framebuffers; // the composed frame, the skin behind it, its dirty list
+    Transition screenchange;
+    DrawnPointer drawnpointer; // the software cursor, the lens and the pointer position
+    int32_t currentskin = 0;
+    bool showinghelp = false;
+    HeldKeys held;
+    std::bitset<256> keysdown; // every key down now: a repeat of one is not a new press
+    uint32_t keytick = 0;      // the last step of a held key
+    WindowDrag drag;
+    DisplayModes modes;
+    int32_t scale = 1;
+
+    std::unique_ptr<ControlContainer> root;
+    std::unique_ptr<PanelController> panels;
+    std::unique_ptr<ClosingController> closer;
+    // The controls of the main screen, owned by `root`, set where they are made.
+    Button* buttons[4] = {}; // "bsetup", "bmusic", "bexit", "bhelp"
+    Button* speaker = nullptr;
+    Control* layers[2] = {};
+    Monitor* monitor = nullptr;
+    TextView* textview = nullptr;
+    RoundListView* roundlist = nullptr;
 };
 
 } // namespace mirvo

@@ -14,10 +14,10 @@ void MainWindow::loadsettings()
         if (!key->load())
             std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem
                       << "; defaults are used for what could not be read\n";
-        readsettings(*key, settings);
+        readsettings(*key, options);
     }
-    if (settings.runsetup || findswitch("-s") > 0) {
-        if (services.setupdialog) services.setupdialog->showmodal(settings);
+    if (options.runsetup || findswitch("-s") > 0) {
+        if (services.setupdialog) services.setupdialog->showmodal(options);
     }
 }
 
@@ -25,7 +25,7 @@ void MainWindow::savesettings()
 {
     SettingsFile* key = services.settingsfile;
     if (!key) return;
-    writesettings(*key, settings);
+    writesettings(*key, options);
     // A save that refused before has said why already and leaves problem empty.
     if (!key->save() && !key->problem.empty())
         std::cerr << "mirvo2: settings file " << key->path() << " " << key->problem << "\n";

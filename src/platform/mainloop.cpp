@@ -29,6 +29,6 @@ uint32_t FormLoop::now() { return clock.now(); }
 
 void FormLoop::tick() { form.tick(); }
 
-bool FormLoop::finished() { return form.closed || quitsignal() != 0; }
+bool FormLoop::finished() { return form.closed() || quitsignal() != 0; }
 
 } // namespace mirvo

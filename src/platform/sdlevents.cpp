@@ -69,7 +69,7 @@ void dispatchevent(MainWindow& form, SdlWindow& window, const SDL_Event& e)
         // request for it: the pointer is found again once it has. A drag
         // follows the pointer already.
         if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            (e.window.event == SDL_WINDOWEVENT_MOVED && !form.dragging))
+            (e.window.event == SDL_WINDOWEVENT_MOVED && !form.dragging()))
             form.followpointer();
         break;
     case SDL_MOUSEBUTTONDOWN:

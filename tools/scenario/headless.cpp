@@ -41,8 +41,8 @@ void HeadlessWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
 
 bool HeadlessDisplay::enummode(int32_t i, DisplayMode& mode)
 {
-    if (i < 0 || i > 1) return false;
-    mode = {i == 0 ? 24 : 32, 640, 480};
+    if (i < 0 || size_t(i) >= modes.size()) return false;
+    mode = modes[size_t(i)];
     return true;
 }
 

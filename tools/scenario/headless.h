@@ -76,6 +76,7 @@ public:
     }
 
     DisplayMode desktop{32, 1280, 1024};
+    std::vector<DisplayMode> modes{{24, 640, 480}, {32, 640, 480}}; // the modes it offers, in order
     bool fullscreen = false;
     bool ontop = false;
     int32_t scale = 1; // of the window out of full screen

@@ -81,7 +81,7 @@ Scenario::Scenario(std::string datafolder, std::string out) : datafolder(std::mo
 {
 }
 
-Settings& Scenario::settings() { return mainwindow ? mainwindow->settings : startsettings; }
+Settings& Scenario::settings() { return mainwindow ? mainwindow->settings() : startsettings; }
 
 Scenario::~Scenario()
 {
@@ -95,13 +95,13 @@ void Scenario::start()
     Services services;
     services.window = &window;
     services.display = &display;
-    services.messagebox = &window;
+    services.messagebox = messagebox;
     services.clock = &clock;
     services.audio = &sound;
     services.text = &text;
     services.datafolders = {datafolder};
     mainwindow = std::make_unique<MainWindow>(services);
-    mainwindow->settings = startsettings;
+    mainwindow->settings() = startsettings;
     mainwindow->build();
     lasttick = clock.now();
     // As the real program: the window shows and the window system's first
@@ -128,12 +128,12 @@ void Scenario::wait(uint64_t ms)
 void Scenario::runtomainscreen()
 {
     start();
-    while (!ended && mainwindow->phase != phasemain) wait(tickinterval);
+    while (!ended && mainwindow->phase() != Phase::main) wait(tickinterval);
 }
 
 void Scenario::endifclosed()
 {
-    if (ended || !mainwindow->closed) return;
+    if (ended || !mainwindow->closed()) return;
     mainwindow->shutdown();
     ended = true;
 }
@@ -333,8 +333,8 @@ Scenario::Status Scenario::expectphase(const Line& line)
 {
     long long a = 0;
     if (!line.number(2, a)) return line.bad();
-    if (mainwindow->phase != a) {
-        line.say() << "expected phase " << a << ", saw phase " << int(mainwindow->phase) << '\n';
+    if (int(mainwindow->phase()) != a) {
+        line.say() << "expected phase " << a << ", saw phase " << int(mainwindow->phase()) << '\n';
         return failed;
     }
     return passed;
@@ -367,7 +367,7 @@ Scenario::Status Scenario::expectdisplay(const Line& line)
 Scenario::Status Scenario::expectended(const Line& line)
 {
     if (!ended) {
-        line.say() << "expected the program to have ended, it runs in phase " << int(mainwindow->phase) << '\n';
+        line.say() << "expected the program to have ended, it runs in phase " << int(mainwindow->phase()) << '\n';
         return failed;
     }
     return passed;

@@ -43,7 +43,7 @@ public:
     // The control of that name on the screen, when there is one of class T.
     template <class T = Control> T* find(const std::string& name)
     {
-        return mainwindow && mainwindow->controls ? mainwindow->controls->find<T>(name) : nullptr;
+        return mainwindow && mainwindow->controls() ? mainwindow->controls()->find<T>(name) : nullptr;
     }
 
     MainWindow& form() { return *mainwindow; }
@@ -54,6 +54,9 @@ public:
     VirtualClock clock;
     MixerDevice sound; // renders only when asked: no device is opened
     FreeTypeTextRenderer text{fontconfigfaces()};
+    // Where the program's messages go: the window keeps them, unless another
+    // box is set before the start.
+    MessageBox* messagebox = &window;
 
 private:
     struct Line;
