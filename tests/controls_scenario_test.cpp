@@ -116,7 +116,7 @@ TEST_F(MainScreenFixture, ARightPressOnAButtonDoesNotPressIt)
     EXPECT_EQ(scenario.form().skin(), 1);
 }
 
-TEST_F(MainScreenFixture, WithLupaTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)
+TEST_F(MainScreenFixture, WithTheMagnifierTheLensIsFullOnTheFirstTickAndFadesOutWhenSwitchedOff)
 {
     ASSERT_EQ(run("set Lupa 1\nmove 300 200\n"), Scenario::passed) << errors.str();
     scenario.runtomainscreen();

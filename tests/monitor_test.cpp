@@ -109,7 +109,7 @@ struct MonitorTest : ::testing::Test {
     RecordingText text;
 };
 
-void countoutit(void* owner, Control*) { ++*static_cast<int*>(owner); }
+void countswitchoffs(void* owner, Control*) { ++*static_cast<int*>(owner); }
 
 } // namespace
 
@@ -176,9 +176,9 @@ TEST_F(MonitorTest, PatternTurnAndZoomFollowTheClockInEveryState)
 TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
 {
     Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
-    int outits = 0;
-    m.onoutit = countoutit;
-    m.outitowner = &outits;
+    int switchoffs = 0;
+    m.onswitchedoff = countswitchoffs;
+    m.switchedoffowner = &switchoffs;
     m.update(7.0f); // the first update starts the clock: fully off
     EXPECT_EQ(m.statetime, 7.0f);
     EXPECT_EQ(m.iconpos, (Point{-35, -35}));
@@ -195,22 +195,22 @@ TEST_F(MonitorTest, FromCreationItSwitchesOnOnceThenRepaintsOnlyWithThePattern)
         EXPECT_EQ(m.redraw, rotorzoom);
         EXPECT_EQ(m.statetime, 8.0f); // the idle clock follows
     }
-    EXPECT_EQ(outits, 0);
+    EXPECT_EQ(switchoffs, 0);
 }
 
-TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
+TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnSwitchedOffLoadsAndSwitchesOnAgain)
 {
     Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
     struct Raised {
         int count = 0;
         Control* sender = nullptr;
-    } outits;
-    m.onoutit = [](void* owner, Control* sender) {
+    } switchoffs;
+    m.onswitchedoff = [](void* owner, Control* sender) {
         auto* raised = static_cast<Raised*>(owner);
         ++raised->count;
         raised->sender = sender;
     };
-    m.outitowner = &outits;
+    m.switchedoffowner = &switchoffs;
     m.update(0.0f);
     m.update(0.125f); // a quarter into the switch-on
     m.showitem({"first", "First", "first.txt"});
@@ -221,11 +221,11 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
 
     m.showitem({"second", "Second", "second.txt"}); // during the switch-off: only the entry changes
     m.update(0.49f);
-    EXPECT_EQ(outits.count, 0);
+    EXPECT_EQ(switchoffs.count, 0);
     m.redraw = false;
     m.update(0.5f);
-    EXPECT_EQ(outits.count, 1);
-    EXPECT_EQ(outits.sender, &m);
+    EXPECT_EQ(switchoffs.count, 1);
+    EXPECT_EQ(switchoffs.sender, &m);
     EXPECT_FALSE(m.redraw); // the last frame of the switch-off stays
     EXPECT_EQ(m.state, Monitor::State::load);
     EXPECT_EQ(m.curitem.info2, "");
@@ -238,15 +238,15 @@ TEST_F(MonitorTest, ShowItemSwitchesOffRaisesOnOutItLoadsAndSwitchesOnAgain)
     EXPECT_EQ(m.statetime, 0.52f);
     m.update(1.1f);
     EXPECT_EQ(m.state, Monitor::State::on);
-    EXPECT_EQ(outits.count, 1);
+    EXPECT_EQ(switchoffs.count, 1);
 }
 
 TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
 {
     Monitor m("bmonitor", skintable[0].monitor, text, archives, settings, sharedfont);
-    int outits = 0;
-    m.onoutit = countoutit;
-    m.outitowner = &outits;
+    int switchoffs = 0;
+    m.onswitchedoff = countswitchoffs;
+    m.switchedoffowner = &switchoffs;
     m.update(0.0f);
     m.update(0.5f); // on
     // Asked in the very next tick, the switch-off still runs in full.
@@ -257,7 +257,7 @@ TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
     EXPECT_EQ(m.state, Monitor::State::switchingoff);
     m.update(1.02f);
     EXPECT_EQ(m.state, Monitor::State::held);
-    EXPECT_EQ(outits, 1);
+    EXPECT_EQ(switchoffs, 1);
     for (float t : {1.04f, 5.0f, 9.0f}) {
         m.redraw = false;
         m.update(t);
@@ -270,7 +270,7 @@ TEST_F(MonitorTest, UnderAPanelItSwitchesOffStaysDarkAndComesBackWhenAsked)
     EXPECT_EQ(m.iconpos, (Point{-33, -33})); // a = 0.96: from the off position
     m.update(9.5f);
     EXPECT_EQ(m.state, Monitor::State::on);
-    EXPECT_EQ(outits, 1);
+    EXPECT_EQ(switchoffs, 1);
 
     // (3, 0) shows the next entry at once, without a switch-off.
     m.nextitem = {"now", "Now", "now.txt"};

@@ -136,7 +136,7 @@ void Monitor::update(float time)
     case State::switchingoff:
         if (t >= switchtime) {
             // The last frame of the switch-off stays on screen.
-            onoutit(outitowner, this);
+            onswitchedoff(switchedoffowner, this);
             statetime = time;
             state = nextstate;
         } else {

@@ -64,8 +64,8 @@ public:
     int32_t spinangle = 0;           // pattern turn, 1024 steps a full turn
     int32_t spinzoom = 0;            // pattern scale, 5 .. 389
     std::array<uint8_t, 32 * 32> iconmask{}; // row-major, 1 where the icon is set
-    ControlEvent onoutit = emptyevent;   // raised when a switch-off ends
-    void* outitowner = this;
+    ControlEvent onswitchedoff = emptyevent;   // raised when a switch-off ends
+    void* switchedoffowner = this;
 
 private:
     // Positions and colour at a = 0 (on) .. 1 (off).

@@ -33,8 +33,8 @@ PanelController::PanelController(ControlContainer& controls, Monitor& monitor, F
     : controls(controls), monitor(monitor), frames(frames), font(font), text(text), archives(archives),
       settings(settings), music(music), host(host), look(&skintable[0])
 {
-    monitor.onoutit = [this](Control*) { monitorswitchedoff(); };
-    monitor.outitowner = this;
+    monitor.onswitchedoff = [this](Control*) { monitorswitchedoff(); };
+    monitor.switchedoffowner = this;
 }
 
 void PanelController::setupbutton() { buttonclick(PanelState::setup, PanelState::setupasked, &PanelController::setupcreate); }
