@@ -13,7 +13,7 @@ namespace {
 bool same(const Settings& a, const Settings& b)
 {
     return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.magnifier == b.magnifier &&
-           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
+           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.sixteenbits == b.sixteenbits && a.stereo == b.stereo &&
            a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup;
 }
 

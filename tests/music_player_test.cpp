@@ -109,7 +109,7 @@ const std::vector<PlayerCase> playercases = {
     {"no sound asks for the silent device", [](Settings& s, RecordingDevice&) { s.nosound = true; }, {}, "init",
      {"init(-2,44100,0)", "setvolume(100)"}, "@stop"},
     {"8-bit mono at 22050",
-     [](Settings& s, RecordingDevice&) { s.b16bit = false, s.stereo = false, s.freq = 22050, s.volume = 40; }, {},
+     [](Settings& s, RecordingDevice&) { s.sixteenbits = false, s.stereo = false, s.freq = 22050, s.volume = 40; }, {},
      "init", {"init(-1,22050,3)", "setvolume(40)"}, "@stop"},
     {"failed init stays off", [](Settings&, RecordingDevice& d) { d.initworks = false; }, {}, "init",
      {"init(-1,44100,0)"}, "@off"},

@@ -44,7 +44,7 @@ void spit(const fs::path& path, const std::string& text)
 bool samesettings(const Settings& a, const Settings& b)
 {
     return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.magnifier == b.magnifier &&
-           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
+           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.sixteenbits == b.sixteenbits && a.stereo == b.stereo &&
            a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup && a.windowscale == b.windowscale;
 }
 
@@ -216,7 +216,7 @@ TEST_F(SettingsStore, RoundTripOfAllElevenValues)
 {
     Settings changed;
     changed.fullscreen = false, changed.alwaysontop = false, changed.fade = false, changed.magnifier = true;
-    changed.rotorzoom = false, changed.nosound = true, changed.b16bit = false, changed.stereo = false;
+    changed.rotorzoom = false, changed.nosound = true, changed.sixteenbits = false, changed.stereo = false;
     changed.freq = 11025, changed.volume = 0, changed.runsetup = false, changed.windowscale = 3;
     {
         SettingsFile file(path.string());

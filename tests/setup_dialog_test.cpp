@@ -15,7 +15,7 @@ namespace {
 bool samesettings(const Settings& a, const Settings& b)
 {
     return a.fullscreen == b.fullscreen && a.alwaysontop == b.alwaysontop && a.fade == b.fade && a.magnifier == b.magnifier &&
-           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.b16bit == b.b16bit && a.stereo == b.stereo &&
+           a.rotorzoom == b.rotorzoom && a.nosound == b.nosound && a.sixteenbits == b.sixteenbits && a.stereo == b.stereo &&
            a.freq == b.freq && a.volume == b.volume && a.runsetup == b.runsetup;
 }
 
@@ -31,7 +31,7 @@ TEST(SetupForm, EachCheckBoxCarriesItsOwnOption)
         {&Settings::fullscreen, &SetupChoices::fullscreenbox}, {&Settings::alwaysontop, &SetupChoices::alwaysontopbox},
         {&Settings::fade, &SetupChoices::fadebox},             {&Settings::magnifier, &SetupChoices::magnifierbox},
         {&Settings::rotorzoom, &SetupChoices::rotorzoombox},   {&Settings::nosound, &SetupChoices::nosoundbox},
-        {&Settings::b16bit, &SetupChoices::b16box},            {&Settings::stereo, &SetupChoices::stereobox},
+        {&Settings::sixteenbits, &SetupChoices::sixteenbitsbox},            {&Settings::stereo, &SetupChoices::stereobox},
         {&Settings::runsetup, &SetupChoices::runsetupbox},
     };
     SetupChoices plain;

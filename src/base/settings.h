@@ -13,7 +13,7 @@ struct Settings {
     bool magnifier = false;
     bool rotorzoom = true;
     bool nosound = false;
-    bool b16bit = true;
+    bool sixteenbits = true;
     bool stereo = true;
     int32_t freq = 44100;
     int32_t volume = 100;

@@ -17,7 +17,7 @@ void MusicPlayer::openoutput()
     if (playing != "@off") return;
     const int output = settings.nosound ? AudioDevice::nosounddevice : AudioDevice::defaultdevice;
     uint32_t flags = 0;
-    if (!settings.b16bit) flags |= AudioDevice::flag8bits;
+    if (!settings.sixteenbits) flags |= AudioDevice::flag8bits;
     if (!settings.stereo) flags |= AudioDevice::flagmono;
     if (!device.init(output, settings.freq, flags)) return;
     device.setvolume(settings.volume);

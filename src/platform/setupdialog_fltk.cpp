@@ -148,7 +148,7 @@ struct SetupWindow {
     Fl_Round_Button* rate22050 = radiobutton(16, 176, 57, 17, "22kHz");
     Fl_Round_Button* rate11025 = radiobutton(16, 192, 57, 17, "11kHz");
     Fl_Check_Button* stereobox = checkbox(72, 168, 57, 17, "Stereo");
-    Fl_Check_Button* b16box = checkbox(72, 184, 57, 17, "16bit");
+    Fl_Check_Button* sixteenbitsbox = checkbox(72, 184, 57, 17, "16bit");
     OkButton* okbutton = new OkButton(144, 152, 65, 65, "OK");
     Fl_Check_Button* runsetupbox = checkbox(8, 224, 177, 17, "Run setup on next startup");
     Fl_Box* label1 = label(10, 242, 197, 13, "Hint: you can use -s parametr to run setup");
@@ -197,7 +197,7 @@ struct SetupWindow {
         rate22050->value(form.rate22050);
         rate11025->value(form.rate11025);
         stereobox->value(form.stereobox);
-        b16box->value(form.b16box);
+        sixteenbitsbox->value(form.sixteenbitsbox);
         runsetupbox->value(form.runsetupbox);
     }
 
@@ -215,7 +215,7 @@ struct SetupWindow {
         form.rate22050 = rate22050->value();
         form.rate11025 = rate11025->value();
         form.stereobox = stereobox->value();
-        form.b16box = b16box->value();
+        form.sixteenbitsbox = sixteenbitsbox->value();
         form.runsetupbox = runsetupbox->value();
         return form;
     }

@@ -49,7 +49,7 @@ constexpr SettingField fields[] = {
     {"Volume", nullptr, &Settings::volume, 0, 100},
     {"Freq", nullptr, &Settings::freq, lowestfreq, highestfreq},
     {"Stereo", &Settings::stereo, nullptr, 0, 0},
-    {"b16bit", &Settings::b16bit, nullptr, 0, 0},
+    {"b16bit", &Settings::sixteenbits, nullptr, 0, 0},
     {"Window scale", nullptr, &Settings::windowscale, 0, highestwindowscale},
 };
 

@@ -14,7 +14,7 @@ void SetupChoices::showsettings(const Settings& s)
     magnifierbox = s.magnifier;
     rotorzoombox = s.rotorzoom;
     nosoundbox = s.nosound;
-    b16box = s.b16bit;
+    sixteenbitsbox = s.sixteenbits;
     stereobox = s.stereo;
     volumebar = std::clamp(s.volume, 0, 100);
     // One radio button of three; a rate the dialog does not offer shows as 44kHz.
@@ -32,7 +32,7 @@ void SetupChoices::storechoices(Settings& s) const
     s.magnifier = magnifierbox;
     s.rotorzoom = rotorzoombox;
     s.nosound = nosoundbox;
-    s.b16bit = b16box;
+    s.sixteenbits = sixteenbitsbox;
     s.stereo = stereobox;
     s.volume = std::clamp(volumebar, 0, 100);
     s.freq = rate44100 ? 44100 : rate22050 ? 22050 : rate11025 ? 11025 : 44100;

@@ -30,7 +30,7 @@ struct SetupChoices {
     bool rate22050 = false;
     bool rate11025 = false;
     bool stereobox = false;
-    bool b16box = false;
+    bool sixteenbitsbox = false;
     bool runsetupbox = false;
 
     // Loads the controls from the options when the dialog shows.
