@@ -41,11 +41,14 @@ writesettings() {
     printf '%s\n' '[SOFTWARE\VKT\Mirvo2]' "$@" >"$XDG_CONFIG_HOME/VKT/Mirvo2.conf"
 }
 
-# startxvfb SIZE: an X server of its own, SIZE as 1280x1024x24, on a display
-# number the server tells once it listens; DISPLAY names it.
+# startxvfb SIZE [OPTION...]: an X server of its own, SIZE as 1280x1024x24,
+# with the given options, on a display number the server tells once it
+# listens; DISPLAY names it.
 startxvfb() {
+    local size=$1
+    shift
     rm -f "$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp "$@" 3>"$scratch/display" 2>"$scratch/xvfb.log" &
     pids+=($!)
     for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$scratch/display")
