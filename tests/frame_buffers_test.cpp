@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "headless.h"
 #include "frames/framebuffers.h"
+#include "picture_fixtures.h"
 
 namespace mirvo {
 
@@ -79,6 +83,43 @@ TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
     EXPECT_EQ(window.screen.at(639, 479)[0], 55);
     EXPECT_EQ(dirtycount, 0);
     EXPECT_FALSE(dirtyoverflow);
+}
+
+// The start's frame is the cover drawn over the skin. The skin is decoded
+// then only when some of it shows; drawskin puts it in afterwards, so that
+// both bitmaps end as initbuffers and the cover drawn over it leave them.
+TEST(FrameBuffersStart, TheSkinIsDecodedBeforeTheCoverOnlyWhereItShows)
+{
+    const auto colours = [](uint8_t seed) {
+        return [seed](int x, int y) { return Color{uint8_t(x + seed), uint8_t(y * 3), uint8_t(x ^ y ^ seed)}; };
+    };
+    const std::vector<uint8_t> skin = encodejpeg(framewidth, frameheight, colours(7));
+    std::vector<uint8_t> damaged = encodejpeg(framewidth, frameheight, colours(99));
+    damaged.resize(damaged.size() / 2);
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> cover;
+        bool skinshows;
+    };
+    const Case cases[] = {
+        {"a cover of the frame's size", encodejpeg(framewidth, frameheight, colours(99)), false},
+        {"a larger cover", encodejpeg(framewidth + 60, frameheight + 20, colours(99)), false},
+        {"a narrower cover", encodejpeg(framewidth - 40, frameheight, colours(99)), true},
+        {"a lower cover", encodejpeg(framewidth, frameheight - 15, colours(99)), true},
+        {"no cover", {}, true},
+        {"a damaged cover", damaged, true},
+    };
+    for (const Case& c : cases) {
+        FrameBuffers expected;
+        expected.initbuffers(skin);
+        if (!c.cover.empty()) drawjpeg(c.cover, expected.backbuffer);
+        FrameBuffers frames;
+        frames.initcover(c.cover, skin);
+        EXPECT_EQ(frames.backbuffer.pixels, expected.backbuffer.pixels) << c.name;
+        EXPECT_EQ(frames.skinbuffer.pixels == expected.skinbuffer.pixels, c.skinshows) << c.name;
+        frames.drawskin(skin);
+        EXPECT_EQ(frames.skinbuffer.pixels, expected.skinbuffer.pixels) << c.name;
+    }
 }
 
 } // namespace mirvo

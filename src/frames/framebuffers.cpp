@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "frames/painter.h"
@@ -80,6 +81,27 @@ void FrameBuffers::initbuffers(std::span<const uint8_t> skinpicture)
     if (!skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
     drawbitmap(backbuffer, 0, 0, skinbuffer);
     dirtylist = DirtyList{};
+    skinpending = false;
+}
+
+void FrameBuffers::initcover(std::span<const uint8_t> cover, std::span<const uint8_t> skinpicture)
+{
+    std::optional<Bitmap> picture = cover.empty() ? std::nullopt : loadjpegbitmap(cover);
+    if (picture && picture->width >= framewidth && picture->height >= frameheight) {
+        clearframe(backbuffer);
+        clearframe(skinbuffer);
+        dirtylist = DirtyList{};
+        skinpending = true;
+    } else {
+        initbuffers(skinpicture);
+    }
+    if (picture) drawbitmap(backbuffer, 0, 0, *picture);
+}
+
+void FrameBuffers::drawskin(std::span<const uint8_t> skinpicture)
+{
+    if (skinpending && !skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
+    skinpending = false;
 }
 
 void FrameBuffers::freebuffers()

@@ -52,6 +52,7 @@ struct FrameBuffers {
     Bitmap backbuffer;
     Bitmap skinbuffer;
     DirtyList dirtylist;
+    bool skinpending = false; // initcover left the skin out of skinbuffer
 
     // Both bitmaps new and black.
     FrameBuffers();
@@ -59,6 +60,14 @@ struct FrameBuffers {
     // The skin into skinbuffer (left black without the picture), drawn into
     // backbuffer too.
     void initbuffers(std::span<const uint8_t> skinpicture);
+    // The first frame: the cover in backbuffer over the skin, as
+    // initbuffers(skinpicture) followed by the cover drawn into backbuffer.
+    // The skin is decoded now only where some of it shows (the cover is
+    // missing, damaged or smaller than the frame); otherwise skinbuffer stays
+    // black until drawskin.
+    void initcover(std::span<const uint8_t> cover, std::span<const uint8_t> skinpicture);
+    // The skin into skinbuffer, when initcover left it out.
+    void drawskin(std::span<const uint8_t> skinpicture);
     void freebuffers();
     void flushdirtyrects(WindowSurface& canvas) { dirtylist.flushdirtyrects(canvas, backbuffer); }
 };

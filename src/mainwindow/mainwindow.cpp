@@ -28,6 +28,12 @@ std::vector<uint8_t> MainWindow::picture(const char* name) { return archives.pic
 
 void MainWindow::build()
 {
+    buildcover();
+    buildrest();
+}
+
+void MainWindow::buildcover()
+{
     findmodes();
     loadsettings();
     // The window starts on top or not as the user set it.
@@ -44,18 +50,22 @@ void MainWindow::build()
     }
     closer = std::make_unique<ClosingController>(player, *services.audio, archives, text(), *services.window,
                                                  *services.clock, options);
-    framebuffers.initbuffers(picture("skin1.jpg"));
+    // Without a cover the skin shows for the cover's four seconds.
+    framebuffers.initcover(picture("frontcover.jpg"), picture("skin1.jpg"));
+    if (options.fullscreen) fullscreen(true);
+    followpointer();
+    starttick = now();
+}
+
+void MainWindow::buildrest()
+{
+    framebuffers.drawskin(picture("skin1.jpg"));
     drawnpointer.loadcursor(picture("qrsor24.bmp"));
     sharedfont = font;
     showinghelp = false;
     font.color = colorfromvalue(windowfontcolor);
     buildmainscreen();
     currentskin = 0;
-    // Without a cover the skin shows for the cover's four seconds.
-    if (auto cover = archives.picture("frontcover.jpg")) drawjpeg(*cover, framebuffers.backbuffer);
-    if (options.fullscreen) fullscreen(true);
-    followpointer();
-    starttick = now();
 }
 
 void MainWindow::startmusic()

@@ -70,8 +70,16 @@ public:
     explicit MainWindow(Services services);
     ~MainWindow();
 
-    // Builds everything; throws ArchiveError when an archive cannot be used.
+    // Builds everything: buildcover, then buildrest.
     void build();
+    // What the first frame needs: the settings (after the setup dialog, when
+    // it is asked for), the window's mode and place, the archives and the
+    // cover. Throws ArchiveError when an archive cannot be used.
+    void buildcover();
+    // What the cover does not show: the skin, the drawn pointer and the main
+    // screen, with their pictures and text. The host may call it once the
+    // cover is on screen, before the first tick.
+    void buildrest();
     // The start-up module. Opening the sound device can take a good part of a
     // second, so the host calls this once the cover is on screen.
     void startmusic();

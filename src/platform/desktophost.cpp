@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fontconfigfaces.h"
 #include "platform/quitsignals.h"
 #include "platform/x11present.h"
 
@@ -56,9 +57,14 @@ void QuittableSetupDialog::check(void*)
     while (Fl_Window* window = Fl::first_window()) window->hide();
 }
 
-DesktopHost::DesktopHost(FltkMessageBoxes& boxes, std::future<std::unique_ptr<FreeTypeTextRenderer>>& fonts)
-    : window("Mirvo ][", framewidth, windowheight), boxes(boxes), display(window, modeswitchasked()),
-      text(fonts.get())
+TextRenderer& TextOnFirstUse::renderer()
+{
+    if (!made) made = std::make_unique<FreeTypeTextRenderer>(fontconfigfaces());
+    return *made;
+}
+
+DesktopHost::DesktopHost(FltkMessageBoxes& boxes)
+    : window("Mirvo ][", framewidth, windowheight), boxes(boxes), display(window, modeswitchasked())
 {
     window.setpresenter(x11presenter(window.sdlwindow()));
     boxes.setowner(window.sdlwindow());
@@ -72,7 +78,7 @@ Services DesktopHost::services(const CommandLine& commandline)
     services.messagebox = &boxes;
     services.clock = &clock;
     services.audio = &sound;
-    services.text = text.get();
+    services.text = &text;
     services.settingsfile = &settingsfile;
     services.setupdialog = &setupdialog;
     services.args = commandline.switches;

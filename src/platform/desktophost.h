@@ -1,6 +1,6 @@
 #pragma once
-#include <future>
 #include <memory>
+#include <string_view>
 
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
@@ -32,14 +32,33 @@ private:
     FltkSetupDialog dialog;
 };
 
+// The text layer, made when it is first used. The cover, the first frame,
+// shows no text, and reading the font set-up costs about a sixth of the CPU
+// time to it: the main screen, built once the cover is on screen, pays for
+// it instead. Its first use throws std::runtime_error when "Arial" in any of
+// its four styles is missing.
+class TextOnFirstUse : public TextRenderer {
+public:
+    int textwidth(const Font& font, std::string_view text) override { return renderer().textwidth(font, text); }
+    int textheight(const Font& font, std::string_view text) override { return renderer().textheight(font, text); }
+    void drawtext(Bitmap& dst, const Font& font, int x, int y, std::string_view text, Rect clip) override
+    {
+        renderer().drawtext(dst, font, x, y, text, clip);
+    }
+
+private:
+    TextRenderer& renderer();
+
+    std::unique_ptr<FreeTypeTextRenderer> made;
+};
+
 // What the desktop gives the main window, made once the video has started:
-// the window with its presenter and display, the sound, the text layer (from
-// the font thread, taken once the window is made), the settings file, the
-// setup dialog, the message boxes and the clock. Throws std::runtime_error
-// when the window or the text layer cannot be made.
+// the window with its presenter and display, the sound, the text layer (made
+// on its first use), the settings file, the setup dialog, the message boxes
+// and the clock. Throws std::runtime_error when the window cannot be made.
 class DesktopHost {
 public:
-    DesktopHost(FltkMessageBoxes& boxes, std::future<std::unique_ptr<FreeTypeTextRenderer>>& fonts);
+    explicit DesktopHost(FltkMessageBoxes& boxes);
 
     // The record of every seam the main window uses, with what the command
     // line asks for.
@@ -55,7 +74,7 @@ private:
     FltkMessageBoxes& boxes;
     // Left before the window goes.
     SdlDisplay display;
-    std::unique_ptr<FreeTypeTextRenderer> text;
+    TextOnFirstUse text;
 };
 
 } // namespace mirvo

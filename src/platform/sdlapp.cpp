@@ -5,16 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <future>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "mainwindow/mainwindow.h"
 #include "platform/desktophost.h"
-#include "platform/fontconfigfaces.h"
 #include "platform/mainloop.h"
 #include "platform/messagebox_fltk.h"
 #include "platform/quitsignals.h"
@@ -29,8 +26,8 @@ namespace {
 
 // The disk takes no text input, yet the input method SDL opens at start reads
 // the whole compose table first: a fifth of the time to the first frame. It
-// reads an empty one instead; the variable is put back once start-up no
-// longer runs two threads, before a dialog could open an input method.
+// reads an empty one instead; the variable is put back once the window is
+// made, before a dialog could open an input method.
 class EmptyComposeTable {
 public:
     EmptyComposeTable()
@@ -115,14 +112,17 @@ void sethints()
 }
 
 // The window is painted at once, not at its first expose, and the cover is
-// on screen before the sound device is opened, which can take a good part of
-// a second. Then the loop runs until the disk is left.
+// on screen before the rest is made (the text layer, the skin and the main
+// screen, needed when the cover fades) and before the sound device is opened,
+// which can take a good part of a second. Then the loop runs until the disk
+// is left.
 void present(MainWindow& form, DesktopHost& host, FltkMessageBoxes& boxes)
 {
     host.window.show();
     form.paint(host.window.clientrect());
     form.followpointer();
     if (firstframeonly()) return;
+    form.buildrest();
     form.startmusic();
     SdlLoop loop(form, host.clock, host.window, boxes);
     runmainloop(loop);
@@ -134,7 +134,7 @@ int runmainwindow(DesktopHost& host, const CommandLine& commandline, FltkMessage
 {
     MainWindow form(host.services(commandline));
     try {
-        form.build();
+        form.buildcover();
     } catch (const std::exception& e) {
         startupmessage(boxes, e.what());
         return 1;
@@ -146,11 +146,10 @@ int runmainwindow(DesktopHost& host, const CommandLine& commandline, FltkMessage
 
 // The disk on the desktop; 1 when the window or the text layer could not be
 // made, after saying why.
-int showondesktop(const CommandLine& commandline, std::future<std::unique_ptr<FreeTypeTextRenderer>>& fonts,
-             EmptyComposeTable& composetable, FltkMessageBoxes& boxes)
+int showondesktop(const CommandLine& commandline, EmptyComposeTable& composetable, FltkMessageBoxes& boxes)
 {
     try {
-        DesktopHost host(boxes, fonts);
+        DesktopHost host(boxes);
         composetable.restore();
         return runmainwindow(host, commandline, boxes);
     } catch (const std::exception& e) {
@@ -171,19 +170,14 @@ int rundisk(int argc, char** argv)
     if (const std::optional<int> status = answercommandline(commandline, std::cout, std::cerr)) return *status;
     catchquitsignals();
     sethints();
-    // The environment changes only while one thread runs: the font thread reads it.
     EmptyComposeTable composetable;
-    // Reading the font set-up takes about as long as starting the video and
-    // opening the window: the two run side by side.
-    std::future<std::unique_ptr<FreeTypeTextRenderer>> fonts =
-        std::async(std::launch::async, [] { return std::make_unique<FreeTypeTextRenderer>(fontconfigfaces()); });
     // A disk nobody can see is no use.
     if (std::string problem; !startvideo(problem)) {
         std::fprintf(stderr, "mirvo2: %s\n", problem.c_str());
         return statusorsignal(1);
     }
     FltkMessageBoxes boxes;
-    const int status = showondesktop(commandline, fonts, composetable, boxes);
+    const int status = showondesktop(commandline, composetable, boxes);
     boxes.closeall();
     SDL_Quit();
     return statusorsignal(status);

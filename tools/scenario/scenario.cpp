@@ -102,11 +102,13 @@ void Scenario::start()
     services.datafolders = {datafolder};
     mainwindow = std::make_unique<MainWindow>(services);
     mainwindow->settings() = startsettings;
-    mainwindow->build();
+    mainwindow->buildcover();
     lasttick = clock.now();
     // As the real program: the window shows and the window system's first
-    // expose paints it whole, then the music starts.
+    // expose paints the cover whole, then the rest is built and the music
+    // starts.
     mainwindow->paint({0, 0, window.clientwidth, window.clientheight});
+    mainwindow->buildrest();
     mainwindow->startmusic();
 }
 
