@@ -115,6 +115,30 @@ TEST(Jpeg, DrawClipsToTheBitmapAndKeepsTheRest)
     }
 }
 
+// Decoded straight into a bitmap it covers, a picture leaves the bitmap as
+// drawing it does; one that does not cover the bitmap is refused.
+TEST(Jpeg, CoverDecodesIntoTheBitmapAsDrawDoes)
+{
+    struct Case {
+        int picturew, pictureh, bpp;
+        bool covers;
+    } cases[] = {
+        {640, 480, 3, true},  {700, 480, 3, true},  {640, 500, 3, true}, {700, 500, 3, true},
+        {600, 480, 3, false}, {640, 479, 3, false}, {640, 480, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picturew) + "x" + std::to_string(c.pictureh) + " onto 640x480x" +
+                     std::to_string(c.bpp));
+        const std::vector<uint8_t> picture = encodejpeg(c.picturew, c.pictureh);
+        Bitmap drawn = marked(640, 480, c.bpp);
+        Bitmap covered = drawn;
+        ASSERT_EQ(coverwithjpeg(picture, covered), c.covers);
+        if (!c.covers) continue;
+        ASSERT_TRUE(drawjpeg(picture, drawn));
+        EXPECT_TRUE(covered.pixels == drawn.pixels);
+    }
+}
+
 TEST(Jpeg, DamagedPictureIsAFailureAndDrawsNothing)
 {
     const std::vector<uint8_t> good = encodejpeg(100, 40);
@@ -154,6 +178,8 @@ TEST(Jpeg, DamagedPictureIsAFailureAndDrawsNothing)
         EXPECT_FALSE(drawjpeg(c.bytes, target)) << c.what;
         EXPECT_TRUE(target.pixels == before.pixels) << c.what << ": drew something";
         EXPECT_FALSE(loadjpegbitmap(c.bytes)) << c.what;
+        Bitmap covered = marked(100, 40);
+        EXPECT_FALSE(coverwithjpeg(c.bytes, covered)) << c.what;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "frames/painter.h"
@@ -84,18 +83,19 @@ void FrameBuffers::initbuffers(std::span<const uint8_t> skinpicture)
     skinpending = false;
 }
 
+// A cover of the whole frame is decoded straight into backbuffer, whose
+// memory the first frame touches anyway: start-up then makes no copy of it.
 void FrameBuffers::initcover(std::span<const uint8_t> cover, std::span<const uint8_t> skinpicture)
 {
-    std::optional<Bitmap> picture = cover.empty() ? std::nullopt : loadjpegbitmap(cover);
-    if (picture && picture->width >= framewidth && picture->height >= frameheight) {
-        clearframe(backbuffer);
+    clearframe(backbuffer);
+    if (!cover.empty() && coverwithjpeg(cover, backbuffer)) {
         clearframe(skinbuffer);
         dirtylist = DirtyList{};
         skinpending = true;
-    } else {
-        initbuffers(skinpicture);
+        return;
     }
-    if (picture) drawbitmap(backbuffer, 0, 0, *picture);
+    initbuffers(skinpicture);
+    if (!cover.empty()) drawjpeg(cover, backbuffer);
 }
 
 void FrameBuffers::drawskin(std::span<const uint8_t> skinpicture)

@@ -44,6 +44,14 @@ struct JpegPicture {
     std::unique_ptr<uint8_t[]> pixels; // packed rows of width x 3 bytes
 };
 
+// Where the rows go: into a picture of their own, or straight into the rows
+// of a 24-bit bitmap no larger than the picture (columns past its right edge
+// go through one spare row, rows past its bottom into that row too).
+struct JpegTarget {
+    JpegPicture* picture = nullptr;
+    Bitmap* bitmap = nullptr;
+};
+
 [[noreturn]] void failjpeg(j_common_ptr cinfo)
 {
     std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
@@ -67,9 +75,47 @@ void watchscans(j_common_ptr common)
     if (cinfo->input_scan_number > maxjpegscans) failjpeg(common);
 }
 
-// Decodes the whole picture into `picture`. This frame holds no object with a
-// destructor, so a decoding error's long jump back here skips none.
-bool decodejpeg(const uint8_t* data, size_t size, JpegDecoder* decoder, JpegPicture* picture)
+// Room for the decoded rows: the whole picture, or the spare row of a
+// bitmap target, whose own rows must fit inside the picture.
+void makeroom(j_decompress_ptr cinfo, const JpegTarget& target)
+{
+    const size_t pitch = size_t(cinfo->output_width) * 3;
+    JpegPicture* picture = target.picture;
+    size_t rows = cinfo->output_height;
+    if (target.bitmap) {
+        const Bitmap& b = *target.bitmap;
+        if (b.bytesperpixel != 3 || JDIMENSION(b.width) > cinfo->output_width ||
+            JDIMENSION(b.height) > cinfo->output_height)
+            failjpeg(j_common_ptr(cinfo));
+        rows = 1;
+    }
+    // Not zeroed: every row is written before a successful return.
+    picture->pixels.reset(new (std::nothrow) uint8_t[pitch * rows]);
+    if (!picture->pixels) failjpeg(j_common_ptr(cinfo));
+    picture->width = int(cinfo->output_width);
+    picture->height = int(cinfo->output_height);
+}
+
+JSAMPROW rowfor(j_decompress_ptr cinfo, const JpegTarget& target)
+{
+    const JDIMENSION y = cinfo->output_scanline;
+    Bitmap* b = target.bitmap;
+    if (!b) return target.picture->pixels.get() + size_t(cinfo->output_width) * 3 * y;
+    if (JDIMENSION(b->width) == cinfo->output_width && y < JDIMENSION(b->height)) return b->row(int(y));
+    return target.picture->pixels.get();
+}
+
+// A row decoded into the spare row goes to the bitmap, cut at its edge.
+void placerow(const JpegTarget& target, int y)
+{
+    Bitmap* b = target.bitmap;
+    if (!b || y >= b->height || b->width == target.picture->width) return;
+    std::memcpy(b->row(y), target.picture->pixels.get(), size_t(b->width) * 3);
+}
+
+// Decodes the whole picture into the target. This frame holds no object with
+// a destructor, so a decoding error's long jump back here skips none.
+bool decodejpeg(const uint8_t* data, size_t size, JpegDecoder* decoder, JpegTarget target)
 {
     jpeg_decompress_struct* cinfo = &decoder->cinfo;
     cinfo->err = jpeg_std_error(&decoder->err.pub);
@@ -89,16 +135,12 @@ bool decodejpeg(const uint8_t* data, size_t size, JpegDecoder* decoder, JpegPict
     cinfo->out_color_space = JCS_EXT_BGR;
     if (cinfo->image_width > maxjpegside || cinfo->image_height > maxjpegside) failjpeg(j_common_ptr(cinfo));
     jpeg_start_decompress(cinfo);
-
-    const size_t pitch = size_t(cinfo->output_width) * 3;
-    // Not zeroed: every row is written before a successful return.
-    picture->pixels.reset(new (std::nothrow) uint8_t[pitch * cinfo->output_height]);
-    if (!picture->pixels) failjpeg(j_common_ptr(cinfo));
-    picture->width = int(cinfo->output_width);
-    picture->height = int(cinfo->output_height);
+    makeroom(cinfo, target);
     while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row = picture->pixels.get() + pitch * cinfo->output_scanline;
+        const int y = int(cinfo->output_scanline);
+        JSAMPROW row = rowfor(cinfo, target);
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) failjpeg(j_common_ptr(cinfo));
+        placerow(target, y);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -109,7 +151,7 @@ std::optional<JpegPicture> decodejpeg(std::span<const uint8_t> stream)
 {
     JpegDecoder decoder{};
     JpegPicture picture;
-    if (!decodejpeg(stream.data(), stream.size(), &decoder, &picture)) return std::nullopt;
+    if (!decodejpeg(stream.data(), stream.size(), &decoder, {&picture, nullptr})) return std::nullopt;
     return picture;
 }
 
@@ -137,6 +179,13 @@ bool drawjpeg(std::span<const uint8_t> stream, Bitmap& bitmap)
         }
     }
     return true;
+}
+
+bool coverwithjpeg(std::span<const uint8_t> stream, Bitmap& bitmap)
+{
+    JpegDecoder decoder{};
+    JpegPicture spare;
+    return decodejpeg(stream.data(), stream.size(), &decoder, {&spare, &bitmap});
 }
 
 std::optional<Bitmap> loadjpegbitmap(std::span<const uint8_t> stream)

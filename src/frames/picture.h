@@ -16,6 +16,11 @@ namespace mirvo {
 // would cost far more memory or time than any picture of the disk.
 bool drawjpeg(std::span<const uint8_t> stream, Bitmap& bitmap);
 std::optional<Bitmap> loadjpegbitmap(std::span<const uint8_t> stream);
+// As drawjpeg for a picture at least as large as a 24-bit bitmap, decoded
+// straight into the bitmap's rows without a copy of the picture. When it
+// fails (a damaged picture, a smaller one or another bitmap) the bitmap may
+// hold part of the picture.
+bool coverwithjpeg(std::span<const uint8_t> stream, Bitmap& bitmap);
 
 // Windows BMP pictures into a 24-bit bitmap: 1, 4, 8 and 24 bits a pixel,
 // 16 and 32 with or without colour masks, RLE4 and RLE8, bottom-up or
