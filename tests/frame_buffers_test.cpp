@@ -86,8 +86,9 @@ TEST_F(FrameFixture, OverflowingTheListCopiesTheWholeFrame)
 }
 
 // The start's frame is the cover drawn over the skin. The skin is decoded
-// then only when some of it shows; drawskin puts it in afterwards, so that
-// both bitmaps end as initbuffers and the cover drawn over it leave them.
+// then only when some of it shows, and its bitmap is not even made
+// otherwise; drawskin puts it in afterwards, so that both bitmaps end as
+// initbuffers and the cover drawn over it leave them.
 TEST(FrameBuffersStart, TheSkinIsDecodedBeforeTheCoverOnlyWhereItShows)
 {
     const auto colours = [](uint8_t seed) {
@@ -113,10 +114,11 @@ TEST(FrameBuffersStart, TheSkinIsDecodedBeforeTheCoverOnlyWhereItShows)
         FrameBuffers expected;
         expected.initbuffers(skin);
         if (!c.cover.empty()) drawjpeg(c.cover, expected.backbuffer);
-        FrameBuffers frames;
+        FrameBuffers frames{FrameBuffers::SkinLater{}};
         frames.initcover(c.cover, skin);
         EXPECT_EQ(frames.backbuffer.pixels, expected.backbuffer.pixels) << c.name;
-        EXPECT_EQ(frames.skinbuffer.pixels == expected.skinbuffer.pixels, c.skinshows) << c.name;
+        if (c.skinshows) EXPECT_EQ(frames.skinbuffer.pixels, expected.skinbuffer.pixels) << c.name;
+        else EXPECT_TRUE(frames.skinbuffer.empty()) << c.name;
         frames.drawskin(skin);
         EXPECT_EQ(frames.skinbuffer.pixels, expected.skinbuffer.pixels) << c.name;
     }

@@ -55,6 +55,8 @@ void Frame::restorebackground(Rect r)
 
 FrameBuffers::FrameBuffers() : backbuffer(newframebitmap()), skinbuffer(newframebitmap()) {}
 
+FrameBuffers::FrameBuffers(SkinLater) : backbuffer(newframebitmap()) {}
+
 namespace {
 
 // A black frame bitmap in the memory the bitmap already has when it is one:
@@ -89,7 +91,6 @@ void FrameBuffers::initcover(std::span<const uint8_t> cover, std::span<const uin
 {
     clearframe(backbuffer);
     if (!cover.empty() && coverwithjpeg(cover, backbuffer)) {
-        clearframe(skinbuffer);
         dirtylist = DirtyList{};
         skinpending = true;
         return;
@@ -100,7 +101,9 @@ void FrameBuffers::initcover(std::span<const uint8_t> cover, std::span<const uin
 
 void FrameBuffers::drawskin(std::span<const uint8_t> skinpicture)
 {
-    if (skinpending && !skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
+    if (!skinpending) return;
+    clearframe(skinbuffer);
+    if (!skinpicture.empty()) drawjpeg(skinpicture, skinbuffer);
     skinpending = false;
 }
 

@@ -56,6 +56,11 @@ struct FrameBuffers {
 
     // Both bitmaps new and black.
     FrameBuffers();
+    // For a start on the cover: backbuffer new and black, skinbuffer empty
+    // until initbuffers or drawskin makes it, so that the memory of a frame
+    // the first frame does not show is not touched before it.
+    struct SkinLater {};
+    explicit FrameBuffers(SkinLater);
     Frame frame() { return {backbuffer, skinbuffer, &dirtylist}; }
     // The skin into skinbuffer (left black without the picture), drawn into
     // backbuffer too.
@@ -63,10 +68,10 @@ struct FrameBuffers {
     // The first frame: the cover in backbuffer over the skin, as
     // initbuffers(skinpicture) followed by the cover drawn into backbuffer.
     // The skin is decoded now only where some of it shows (the cover is
-    // missing, damaged or smaller than the frame); otherwise skinbuffer stays
-    // black until drawskin.
+    // missing, damaged or smaller than the frame); otherwise skinbuffer is
+    // left as it is until drawskin.
     void initcover(std::span<const uint8_t> cover, std::span<const uint8_t> skinpicture);
-    // The skin into skinbuffer, when initcover left it out.
+    // The skin into a black skinbuffer, when initcover left it out.
     void drawskin(std::span<const uint8_t> skinpicture);
     void freebuffers();
     void flushdirtyrects(WindowSurface& canvas) { dirtylist.flushdirtyrects(canvas, backbuffer); }

@@ -12,7 +12,8 @@ constexpr uint32_t windowfontcolor = 15049626;
 constexpr Area wholeframe{0, 0, framewidth, frameheight};
 } // namespace
 
-MainWindow::MainWindow(Services s) : services(std::move(s)), player(*services.audio, options, archives)
+MainWindow::MainWindow(Services s)
+    : services(std::move(s)), player(*services.audio, options, archives), framebuffers(FrameBuffers::SkinLater{})
 {
     font.name = "Arial";
     font.size = windowfontsize;
