@@ -139,7 +139,15 @@ int runmainwindow(DesktopHost& host, const CommandLine& commandline, FltkMessage
         startupmessage(boxes, e.what());
         return 1;
     }
-    if (!quitsignal()) present(form, host, boxes);
+    try {
+        if (!quitsignal()) present(form, host, boxes);
+    } catch (const std::exception& e) {
+        // The fonts are first read as the main screen is made, after the
+        // setup dialog: its choices are stored before the message.
+        form.shutdown();
+        startupmessage(boxes, e.what());
+        return 1;
+    }
     form.shutdown();
     return 0;
 }
