@@ -9,6 +9,8 @@
 
 #include "archives/archive.h"
 
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     int64_t furthest = 0; // end of the bytes the directory reader asked for

@@ -4,6 +4,8 @@
 
 #include "frames/picture.h"
 
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> indices;

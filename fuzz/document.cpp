@@ -30,9 +30,9 @@ template <class Paint> void exercise(Control& control, Paint paint)
     paint();
     for (int i = 0; i < 4; ++i) {
         const int x = r.left + (r.right - r.left) * i / 3, y = r.top + (r.bottom - r.top) * (3 - i) / 3;
-        control.mousedown(x, y, 0);
+        control.mousedown(x, y, mbleft);
         control.mousemove(x, y - 40);
-        control.mouseup(x, y - 40, 0);
+        control.mouseup(x, y - 40, mbleft);
         control.update(1.0f + float(i));
         paint();
     }

@@ -4,6 +4,8 @@
 
 #include "frames/picture.h"
 
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);

@@ -7,6 +7,8 @@
 
 #include "music/wave.h"
 
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const struct {

@@ -11,6 +11,8 @@
 
 #include "vector/tokenizer.h"
 
+using namespace mirvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string line(reinterpret_cast<const char*>(data), size);
