@@ -34,14 +34,14 @@ struct ScaledWindow {
         window.setscaled(true);
         SDL_SetWindowSize(window.sdlwindow(), width, height);
     }
-    // A window scale of n, out of full screen: 640 n x 465 n.
+    // A window scale of n, out of full screen: 640 n x 480 n.
     explicit ScaledWindow(int n)
     {
         window.setwindowscale(n);
-        SDL_SetWindowSize(window.sdlwindow(), 640 * n, 465 * n);
+        SDL_SetWindowSize(window.sdlwindow(), 640 * n, 480 * n);
     }
     DummyVideo video;
-    SdlWindow window{"bench", 640, 465};
+    SdlWindow window{"bench", 640, 480};
 };
 
 Bitmap noise()

@@ -10,7 +10,8 @@ packages=(
   libopenmpt-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libfltk1.3-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxfixes-dev
   xvfb xauth desktop-file-utils
-  openbox xdotool x11-utils imagemagick
+  openbox xdotool x11-utils imagemagick wmctrl
+  sway grim wtype
 )
 
 missing=()

@@ -129,6 +129,10 @@ TEST(CommandLine, AnswersWithTheRightStreamAndStatus)
     EXPECT_EQ(versiontext().rfind("mirvo2 (Mirvo ][) ", 0), 0u) << versiontext();
     for (const char* option : {"-s", "--scale N", "--disk DIR", "-h, --help", "--version"})
         EXPECT_NE(usagetext().find(option), std::string::npos) << option;
+    // --disk takes the folder mirvo2-mkdisk wrote the archives into, not the
+    // folder of the disk's sources.
+    EXPECT_NE(usagetext().find("--disk DIR  play the disk whose archives are in the folder DIR\n"), std::string::npos)
+        << usagetext();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // refused, and a held key acting once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,8 +52,26 @@ struct KeysFixture : ::testing::Test, Disk {};
 
 } // namespace
 
-// Paused, the output is silence; resumed, it goes on exactly as a twin disk
-// that was never paused, however long the pause lasted.
+// `faded` is `played` under a linear fade, out (to silence on its last frame)
+// or in (to full level on its last frame), within the rounding of a sample.
+void expectfaded(const std::vector<int16_t>& faded, const std::vector<int16_t>& played, int channels, bool in)
+{
+    ASSERT_EQ(faded.size(), played.size());
+    const size_t frames = faded.size() / size_t(channels);
+    for (size_t f = 0; f < frames; ++f) {
+        const double level = double(in ? f + 1 : frames - 1 - f) / double(frames);
+        for (size_t c = 0; c < size_t(channels); ++c) {
+            const size_t i = f * size_t(channels) + c;
+            ASSERT_LE(std::abs(faded[i] - played[i] * level), 1.0)
+                << (in ? "fading in" : "fading out") << ", frame " << f << " of " << frames;
+        }
+    }
+}
+
+// Paused, the output fades out over a few milliseconds, where the module
+// stops, and is silent; resumed, it fades in over as long and goes on exactly
+// as a twin disk that was never paused, however long the pause lasted. Cut in
+// one step, a pause clicked.
 TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
 {
     for (const char* pausekey : {"space", "playpause"}) {
@@ -62,17 +81,45 @@ TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
         const std::vector<int16_t> first = disk.sound(block);
         ASSERT_EQ(first, twin.sound(block));
         ASSERT_FALSE(silent(first)) << "the start-up module plays nothing";
+        const MixerDevice& mixer = disk.scenario.sound;
+        const int fade = mixer.pauseframes();
+        EXPECT_GE(fade, mixer.rate() / 500) << "at least 2 ms";
+        EXPECT_LE(fade, mixer.rate() / 100) << "at most 10 ms";
 
         disk.key(pausekey);
         EXPECT_TRUE(disk.form().music().ispaused());
+        expectfaded(disk.sound(fade), twin.sound(fade), mixer.channels(), false);
         disk.run("wait 500\n");
         EXPECT_TRUE(silent(disk.sound(block)));
         EXPECT_TRUE(silent(disk.sound(block)));
         disk.key(pausekey);
         EXPECT_FALSE(disk.form().music().ispaused());
+        expectfaded(disk.sound(fade), twin.sound(fade), mixer.channels(), true);
         EXPECT_EQ(disk.sound(3 * block), twin.sound(3 * block)) << "the music did not go on where it was";
         EXPECT_EQ(disk.playing(), "e.xm");
     }
+}
+
+// Space pressed again during a fade turns it round where it stands: no jump
+// either way.
+TEST(DesktopKeys, APauseTurnsRoundWithinItsFade)
+{
+    Disk disk, twin;
+    disk.sound(4410);
+    twin.sound(4410);
+    const MixerDevice& mixer = disk.scenario.sound;
+    const int fade = mixer.pauseframes(), half = fade / 2;
+    disk.key("space");
+    const std::vector<int16_t> out = disk.sound(half), played = twin.sound(half);
+    disk.key("space");
+    const std::vector<int16_t> back = disk.sound(half), playedon = twin.sound(half);
+    const size_t channels = size_t(mixer.channels());
+    for (size_t f = 0; f < size_t(half); ++f)
+        for (size_t c = 0; c < channels; ++c) {
+            const size_t i = f * channels + c;
+            EXPECT_LE(std::abs(out[i] - played[i] * double(fade - 1 - int(f)) / fade), 1.0) << f;
+            EXPECT_LE(std::abs(back[i] - playedon[i] * double(fade - half + int(f) + 1) / fade), 1.0) << f;
+        }
 }
 
 // A paused module gives way to the next one chosen, which plays; the
@@ -80,6 +127,7 @@ TEST(DesktopKeys, SpaceAndPlayPauseHoldTheModuleWhereItIs)
 TEST_F(KeysFixture, APauseEndsWithAnotherModuleAndHoldsTheSpeakerSound)
 {
     key("space");
+    sound(scenario.sound.pauseframes()); // the fade out
     form().speakeronclick();
     EXPECT_TRUE(silent(sound(4410)));
     key("space");
@@ -201,7 +249,7 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
         {"set Fade 1\nwait 4020\n", Phase::transition},
         {"set Fade 0\nwait 4040\nkeydown escape\nkeyup escape\n", Phase::closingsetup},
     };
-    const char* keys[] = {"f11", "alt+enter", "space", "playpause", "stop", "nexttrack", "prevtrack", "home", "ctrl+q"};
+    const char* keys[] = {"f11", "alt+enter", "space", "playpause", "stop", "nexttrack", "prevtrack", "home", "f1", "ctrl+q"};
     for (const Case& p : phases) {
         SCOPED_TRACE(p.script);
         Disk disk(p.script);
@@ -223,6 +271,38 @@ TEST(DesktopKeys, AreIgnoredWhereCloseRequestsAreRefused)
     }
 }
 
+// The window manager's own full-screen key (its _NET_WM_STATE request) is
+// followed as F11: the setting and the display follow on the main screen at
+// once, from the cover as soon as the main screen shows; the closing keeps
+// its window. What the disk has already is no change.
+TEST(DesktopKeys, TheWindowManagersFullScreenIsFollowedAsF11)
+{
+    Disk disk;
+    disk.form().followfullscreen(false);
+    EXPECT_FALSE(disk.scenario.display.fullscreen);
+    disk.form().followfullscreen(true);
+    EXPECT_TRUE(disk.scenario.display.fullscreen);
+    EXPECT_TRUE(disk.form().settings().fullscreen);
+    disk.form().followfullscreen(true);
+    EXPECT_TRUE(disk.scenario.display.fullscreen);
+    disk.form().followfullscreen(false);
+    EXPECT_FALSE(disk.scenario.display.fullscreen);
+    EXPECT_FALSE(disk.form().settings().fullscreen);
+
+    Disk cover("set Fade 0\nwait 20\n");
+    cover.form().followfullscreen(true);
+    EXPECT_FALSE(cover.form().settings().fullscreen) << "not during the cover";
+    cover.run("wait 4040\nexpect phase 2\nwait 20\n");
+    EXPECT_TRUE(cover.scenario.display.fullscreen);
+    EXPECT_TRUE(cover.form().settings().fullscreen);
+
+    disk.run("keydown escape\nkeyup escape\nwait 60\nexpect phase 4\n");
+    disk.form().followfullscreen(true);
+    disk.run("wait 100\n");
+    EXPECT_FALSE(disk.scenario.display.fullscreen);
+    EXPECT_FALSE(disk.form().settings().fullscreen);
+}
+
 // In the closing sequence the music keys act again: Space holds the closing
 // module. Full screen stays as it is there: the closing paints only its two
 // pictures, and a window of a new size would show what was left around them.
@@ -232,6 +312,7 @@ TEST_F(KeysFixture, SpaceHoldsTheClosingModuleAndFullScreenStays)
     EXPECT_EQ(playing(), "dupa2.xm");
     key("space");
     EXPECT_TRUE(form().music().ispaused());
+    sound(scenario.sound.pauseframes()); // the fade out
     EXPECT_TRUE(silent(sound(4410)));
     key("f11");
     key("alt+enter");

@@ -9,15 +9,18 @@
 # - over the black border of the full screen the system pointer shows, over
 #   the frame it is hidden (the disk draws its own);
 # - F11 and Alt+Enter switch full screen on and off, the pointer staying;
-#   Ctrl+Q starts the closing and, pressed again, ends the program;
-# - on a 3840 x 2160 screen the window is scaled twice, 1280 x 930, and its
+#   the window manager's own full-screen command is followed as F11;
+# - F1 shows the help text as the help button does, and the entry again;
+# - the wheel over the round list scrolls the list, not the text;
+# - Ctrl+Q starts the closing and, pressed again, ends the program;
+# - on a 3840 x 2160 screen the window is scaled twice, 1280 x 960, and its
 #   scaled buttons answer presses.
 # SHOTS, when given, keeps the screenshots there. Exit status 77 (skipped)
 # without Xvfb, openbox, xdotool, xprop, xmessage or ImageMagick.
 set -euo pipefail
 . "$(dirname "$0")/script_fixture.sh"
 build=$(cd "$1" && pwd)
-needs Xvfb openbox xdotool xprop xwininfo xmessage import
+needs Xvfb openbox xdotool xprop xwininfo xmessage import convert compare wmctrl
 probe=$build/pointerprobe
 [ -x "$probe" ] || { echo "skipped: no $probe"; exit 77; }
 makescratch
@@ -31,6 +34,7 @@ settings() {
     writesettings 'Run setup=0' "Full Screen=$1" "Always on top=$2" "Window scale=$3" 'Fade=0' 'Nosound=1' 'Rotor-zoom=0'
 }
 
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1,\2/'; }
 # The number of visible pixels of the pointer the X server shows.
 pointerpixels() { "$probe" | cut -d' ' -f1; }
@@ -56,10 +60,10 @@ clickstill() {
 cd "$build"
 startdesktop 1280x1024x24
 
-# A window, not on top, at its usual 640 x 465; another program is active.
+# A window, not on top, with the whole frame; another program is active.
 settings 0 0 1
 startdisk
-expectgeometry "320,279 640x465" "in a window"
+expectgeometry "320,272 640x480" "in a window"
 sleep 5 # the cover, then the main screen
 xmessage -geometry +0+0 "another program" &
 pids+=($!)
@@ -70,10 +74,10 @@ sleep 0.5
 
 # The first press, on SETUP (frame 490,418), opens the panel: its first line
 # (frame 514,291) then switches full screen on.
-xdotool mousemove $((320 + 490 + 10)) $((279 + 418 + 10)) click 1
+xdotool mousemove $((320 + 490 + 10)) $((272 + 418 + 10)) click 1
 sleep 1
 import -window root "$shots/first-press.png"
-clickstill $((320 + 514)) $((279 + 291)) "full screen switched on"
+clickstill $((320 + 514)) $((272 + 291)) "full screen switched on"
 expectgeometry "0,0 1280x1024" "full screen switched on at run time"
 expectstate _NET_WM_STATE_FULLSCREEN present "full screen switched on at run time"
 expectstate _NET_WM_STATE_ABOVE present "full screen switched on at run time"
@@ -128,6 +132,65 @@ expectgeometry "0,0 1280x1024" "Alt+Enter in the window"
 import -window root "$shots/alt-enter-fullscreen.png"
 keyswitch F11 "F11 again"
 expectstate _NET_WM_STATE_FULLSCREEN absent "F11 again"
+expectgeometry "320,272 640x480" "F11 again"
+
+# The window manager's full screen, asked from outside as its key binding
+# does: the disk follows as for F11, the frame scaled between black bands
+# (not a window of the screen's size with the frame unscaled at its corner).
+wmctrl -i -r "$window" -b add,fullscreen
+expectstate _NET_WM_STATE_FULLSCREEN present "the window manager's full screen"
+expectgeometry "0,0 1280x1024" "the window manager's full screen"
+sleep 1
+import -window root "$shots/wm-fullscreen.png"
+[ "$(pixel "$shots/wm-fullscreen.png" 5 5)" = "srgb(0,0,0)" ] || fail "the window manager's full screen: no black band"
+[ "$(pixel "$shots/wm-fullscreen.png" 640 512)" != "srgb(0,0,0)" ] || fail "the window manager's full screen: no picture"
+wmctrl -i -r "$window" -b remove,fullscreen
+expectstate _NET_WM_STATE_FULLSCREEN absent "the window manager's full screen left"
+expectgeometry "320,272 640x480" "the window manager's full screen left"
+sleep 1
+
+# F1 and the help button: the same help text; F1 again brings the entry back.
+# The pictures are cut from the text view (frame 40,92 - 413,323) with the
+# pointer in the frame's corner, away from it.
+textview() { import -window root -crop 374x232+360+364 "$shots/$1.png"; }
+differ() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true; }
+xdotool mousemove $((320 + 630)) $((272 + 470))
+sleep 0.5
+textview entry
+xdotool key F1
+sleep 0.5
+textview help-f1
+[ "$(differ entry help-f1)" != 0 ] || fail "F1 did not change the text"
+xdotool key F1
+sleep 0.5
+textview entry-again
+[ "$(differ entry entry-again)" = 0 ] || fail "F1 again did not bring the entry back"
+xdotool mousemove $((320 + 487)) $((272 + 101)) click 1 mousemove $((320 + 630)) $((272 + 470))
+sleep 0.5
+textview help-button
+[ "$(differ help-f1 help-button)" = 0 ] || fail "F1 and the help button show different texts"
+xdotool key F1
+sleep 0.5
+
+# The wheel over the round list (frame 484,130 - 611,257) scrolls it and
+# leaves the text; beside it the wheel scrolls the text.
+roundlist() { import -window root -crop 128x128+804+402 "$shots/$1.png"; }
+textview before-wheel
+roundlist list-before
+xdotool mousemove $((320 + 547)) $((272 + 193))
+sleep 0.3
+xdotool click 5 click 5 click 5
+sleep 0.5
+xdotool mousemove $((320 + 630)) $((272 + 470))
+sleep 0.3
+roundlist list-after
+textview after-list-wheel
+[ "$(differ list-before list-after)" != 0 ] || fail "the wheel did not scroll the round list"
+[ "$(differ before-wheel after-list-wheel)" = 0 ] || fail "the wheel over the round list scrolled the text"
+xdotool mousemove $((320 + 200)) $((272 + 200)) click 5 mousemove $((320 + 630)) $((272 + 470))
+sleep 0.5
+textview after-text-wheel
+[ "$(differ before-wheel after-text-wheel)" != 0 ] || fail "the wheel over the text did not scroll it"
 # Ctrl+Q fades to the closing, and a second one ends the program normally.
 xdotool key ctrl+q
 sleep 2
@@ -140,17 +203,17 @@ kill -0 $pid 2>/dev/null && fail "the second Ctrl+Q did not end the program"
 wait $pid || status=$?
 [ $status -eq 0 ] || fail "after Ctrl+Q the program ended with status $status: $(cat "$scratch/err")"
 
-# A 3840 x 2160 screen: the automatic scale is 2, a centred 1280 x 930 window
+# A 3840 x 2160 screen: the automatic scale is 2, a centred 1280 x 960 window
 # whose scaled SETUP and panel answer presses.
 startdesktop 3840x2160x24
 settings 0 1 0
 startdisk
-expectgeometry "1280,615 1280x930" "the window scaled twice"
+expectgeometry "1280,600 1280x960" "the window scaled twice"
 sleep 5
-xdotool mousemove $((1280 + 2 * 490 + 20)) $((615 + 2 * 418 + 20)) click 1
+xdotool mousemove $((1280 + 2 * 490 + 20)) $((600 + 2 * 418 + 20)) click 1
 sleep 1
-import -window root -crop 1280x930+1280+615 "$shots/scaled-window.png"
-clickstill $((1280 + 2 * 514)) $((615 + 2 * 291)) "full screen from the scaled window"
+import -window root -crop 1280x960+1280+600 "$shots/scaled-window.png"
+clickstill $((1280 + 2 * 514)) $((600 + 2 * 291)) "full screen from the scaled window"
 expectgeometry "0,0 3840x2160" "full screen from the scaled window"
 # Full screen fits the frame 4.5 times from column 480; back to a scaled
 # window with the whole frame.
@@ -160,7 +223,7 @@ kill -TERM $pid
 wait $pid || true
 # The command line wins over the setting for this run.
 startdisk --scale 1
-expectgeometry "1600,847 640x465" "--scale 1"
+expectgeometry "1600,840 640x480" "--scale 1"
 kill -TERM $pid
 wait $pid || true
 

@@ -31,6 +31,7 @@ struct FakeDisplay : Display {
         full = false;
     }
     Area desktoparea() override { return area.right ? area : Area{0, 0, desktop.width, desktop.height}; }
+    Area workarea() override { return work.right ? work : desktoparea(); }
     void setstayontop(bool ontop) override { stayontop.push_back(ontop); }
     void setwindowscale(int32_t n) override { scale = n; }
     void placewindow(Point topleft, int32_t width, int32_t height) override { places.push_back({topleft.x, topleft.y, width, height}); }
@@ -43,6 +44,7 @@ struct FakeDisplay : Display {
     bool full = false;
     int32_t scale = 1;
     Area area; // the desktop's place among monitors; none: at 0,0 of the desktop's mode's size
+    Area work; // what the panels leave of it; none: all of it
     std::vector<bool> stayontop;
     std::vector<Rect> places; // left, top, width, height
 };
@@ -117,8 +119,7 @@ TEST_F(DisplayFixture, WithoutASuitableModeTheProgramSaysSoAndStaysInItsWindow)
     form().settings().fullscreen = true;
     form().fullscreen(true);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0],
-              "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...");
+    EXPECT_EQ(window.messages[0], "Full screen is not available: the display offers no 640 x 480 mode.");
     EXPECT_TRUE(display.changes.empty());
     EXPECT_TRUE(display.places.empty());
     EXPECT_TRUE(form().settings().fullscreen) << "the caller's value stands";
@@ -130,12 +131,12 @@ TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
         DisplayChange result;
         const char* reason;
     } cases[] = {
-        {DisplayChange::restart, "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system"},
-        {DisplayChange::failed, "B\u00a6\u00a6d podczas ustawiania trybu"},
-        {DisplayChange::badmode, "Ten tryb nie jest obs\u00a6ugiwany"},
-        {DisplayChange::notstored, "Rejestr nie zosta\u00a6 zaktualizowany"},
-        {DisplayChange::badflags, "B\u00a6\u0155dne pole dmFields"},
-        {DisplayChange(-7), "Nieznany kod wyniku"},
+        {DisplayChange::restart, "the system must be restarted for the change."},
+        {DisplayChange::failed, "the display did not take the mode."},
+        {DisplayChange::badmode, "the display does not offer the mode."},
+        {DisplayChange::notstored, "the change could not be stored."},
+        {DisplayChange::badflags, "the request for the mode was malformed."},
+        {DisplayChange(-7), "the display gave an unknown answer."},
     };
     display.modes = {{24, 640, 480}};
     for (const Case& c : cases) {
@@ -144,7 +145,7 @@ TEST_F(DisplayFixture, ARefusedChangeNamesTheReasonAndClearsTheSetting)
         form().settings().fullscreen = true;
         form().fullscreen(true);
         ASSERT_EQ(window.messages.size(), 1u);
-        EXPECT_EQ(window.messages[0], std::string("System nie pozwala na zmiane trybu graficznego: ") + c.reason);
+        EXPECT_EQ(window.messages[0], std::string("The display could not switch to full screen: ") + c.reason);
         EXPECT_FALSE(form().settings().fullscreen);
         EXPECT_TRUE(display.places.empty()) << "the window is left as it was";
     }
@@ -249,8 +250,8 @@ TEST(WindowScale, AutomaticIsTheLargestWholeFactorWithinHalfTheDesktop)
 }
 
 // The command line wins over the setting, and 0 from either asks for the
-// automatic factor. A scaled window is centred at its scaled size, at start
-// (465 rows of the frame) and when it leaves full screen (all 480).
+// automatic factor. A scaled window is centred at its scaled size with the
+// whole frame, at start and when it leaves full screen alike.
 TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesktop)
 {
     struct Case {
@@ -260,7 +261,7 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
         int32_t scale;
     } cases[] = {
         {{}, 0, {32, 1280, 1024}, 1}, {{}, 0, {32, 3840, 2160}, 2}, {{}, 3, {32, 3840, 2160}, 3},
-        {1, 0, {32, 3840, 2160}, 1},  {0, 3, {32, 3840, 2160}, 2},  {4, 1, {32, 1280, 1024}, 4},
+        {1, 0, {32, 3840, 2160}, 1},  {0, 3, {32, 3840, 2160}, 2},  {4, 1, {32, 2560, 1920}, 4},
     };
     for (const Case& c : cases) {
         services.windowscale = c.commandline;
@@ -277,13 +278,50 @@ TEST_F(DisplayFixture, TheWindowsScaleComesFromTheCommandLineTheSettingOrTheDesk
             EXPECT_TRUE(display.places.empty()) << "the window stays where the system put it";
         } else {
             EXPECT_EQ(display.scale, n);
-            EXPECT_EQ(display.places, (std::vector<Rect>{{(w - 640 * n) / 2, (h - 465 * n) / 2, 640, 465}}));
+            EXPECT_EQ(display.places, (std::vector<Rect>{{(w - 640 * n) / 2, (h - 480 * n) / 2, 640, 480}}));
         }
         display.places.clear();
         form().fullscreen(true);
         form().fullscreen(false);
         EXPECT_EQ(display.places, (std::vector<Rect>{{0, 0, 640, 480}, {(w - 640 * n) / 2, (h - 480 * n) / 2, 640, 480}}));
     }
+}
+
+// A factor asked for, by the command line or the setting, is lowered to the
+// largest that fits the work area (the desktop less its panels), and the
+// window is centred in the work area.
+TEST_F(DisplayFixture, AFixedScaleIsLoweredToFitTheWorkArea)
+{
+    struct Case {
+        std::optional<int32_t> commandline;
+        int32_t setting;
+        DisplayMode desktop;
+        Area work;
+        int32_t scale;
+    } cases[] = {
+        {2, 0, {32, 1366, 768}, {0, 0, 1366, 768}, 1},      {{}, 2, {32, 1366, 768}, {0, 0, 1366, 768}, 1},
+        {4, 0, {32, 1920, 1080}, {0, 0, 1920, 1080}, 2},   {3, 0, {32, 1920, 1440}, {0, 0, 1920, 1440}, 3},
+        {3, 0, {32, 1920, 1440}, {0, 32, 1920, 1440}, 2},  {{}, 4, {32, 3840, 2160}, {0, 0, 3840, 2160}, 4},
+        {2, 0, {32, 1280, 1024}, {64, 0, 1280, 1024}, 1},  {1, 0, {32, 640, 480}, {0, 0, 640, 440}, 1},
+    };
+    for (const Case& c : cases) {
+        services.windowscale = c.commandline;
+        display.desktop = c.desktop;
+        display.work = c.work;
+        display.scale = 1;
+        display.places.clear();
+        mainwindow.reset();
+        form().settings().windowscale = c.setting;
+        form().scalewindow();
+        const int32_t n = c.scale;
+        EXPECT_EQ(form().windowscale(), n) << c.desktop.width << 'x' << c.desktop.height;
+        if (n > 1) {
+            EXPECT_EQ(display.places, (std::vector<Rect>{{c.work.left + (c.work.right - c.work.left - 640 * n) / 2,
+                                                          c.work.top + (c.work.bottom - c.work.top - 480 * n) / 2, 640,
+                                                          480}}));
+        }
+    }
+    display.work = {};
 }
 
 } // namespace mirvo

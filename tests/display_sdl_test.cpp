@@ -352,7 +352,7 @@ TEST_F(RunnerFullScreen, StartsFullScreenOnTopWithTheWholeFrame)
 TEST_F(RunnerFullScreen, InAWindowNothingChanges)
 {
     run("set Full Screen 0\nwait 100\nexpect fullscreen 0\nexpect window 320 300\n");
-    EXPECT_EQ(scenario.window.clientheight, 465);
+    EXPECT_EQ(scenario.window.clientheight, 480);
 }
 
 // Switched off in the setup panel: the window is centred on the 1280 x 1024
@@ -456,13 +456,13 @@ TEST(ScenarioRunner, ReadsFullScreenAndOnTopExpectations)
 TEST_F(RunnerFullScreen, AScaledWindowMapsItsPixelsBackToTheFrame)
 {
     untilsetuppanel("set Full Screen 0\nset Window scale 2\n");
-    run("expect window 0 47\n");
+    run("expect window 0 32\n");
     EXPECT_EQ(scenario.form().windowscale(), 2);
     EXPECT_EQ(scenario.form().panel(), PanelState::setup) << "the press on the scaled SETUP button";
     run("move 301 201\nwait 40\n");
     EXPECT_EQ((Point{scenario.form().pointer().mousex, scenario.form().pointer().mousey}), (Point{150, 100}));
     // A drag on the background: the grab point stays under the pointer.
-    run("press 20 20\nmove 60 30\nrelease 60 30\nexpect window 40 57\n");
+    run("press 20 20\nmove 60 30\nrelease 60 30\nexpect window 40 42\n");
     auto* list = scenario.form().controls()->find<SwitchListView>("bsetupview");
     ASSERT_NE(list, nullptr);
     const Point line{2 * (list->rect.left + 20), 2 * (list->rect.top + list->lineheight() / 2)};

@@ -17,7 +17,7 @@ quietdisk
 cd "$build"
 
 # stamped WHAT SIZE PROGRAM ARG...: the program's stamp says it put a frame of
-# SIZE (as 640x465) into its window.
+# SIZE (as 640x480) into its window.
 stamped() {
     local what=$1 size=$2 line
     shift 2
@@ -30,15 +30,16 @@ stamped() {
     [ "${BASH_REMATCH[1]}" = "$size" ] || fail "$what: the stamp fired on a put of ${BASH_REMATCH[1]}, not on the $size frame"
 }
 
-startxvfb 1024x768x24
+# Large enough for a window scaled twice.
+startxvfb 1600x1200x24
 writesettings 'Run setup=0' 'Full Screen=0' 'Nosound=1'
-stamped "the disk through shared memory" 640x465 ./mirvo2 --scale 1
-stamped "the disk scaled through SDL's window surface" 1280x930 ./mirvo2 --scale 2
+stamped "the disk through shared memory" 640x480 ./mirvo2 --scale 1
+stamped "the disk scaled through SDL's window surface" 1280x960 ./mirvo2 --scale 2
 stamped "the bare window" 640x480 "$barewindow"
 
 # Without shared memory the frame goes in bands of rows.
-startxvfb 1024x768x24 -extension MIT-SHM
-stamped "the disk through PutImage" 640x465 ./mirvo2 --scale 1
+startxvfb 1600x1200x24 -extension MIT-SHM
+stamped "the disk through PutImage" 640x480 ./mirvo2 --scale 1
 
 startdesktop 1280x1024x24
 writesettings 'Run setup=0' 'Full Screen=1' 'Nosound=1'

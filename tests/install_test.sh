@@ -20,6 +20,8 @@ manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man6/mirvo2.6" 2>
 for option in -s '--scale N' '--disk DIR' --help --version; do
     grep -q -- "$option" <<<"$manual" || { echo "the manual page does not name $option"; exit 1; }
 done
+# The settings header as the file has it, with single backslashes.
+grep -qF '[SOFTWARE\VKT\Mirvo2].' <<<"$manual" || { echo "the manual page shows the header as: $(grep -F SOFTWARE <<<"$manual")"; exit 1; }
 
 # Headless drivers; settings kept in the scratch folder; no setup dialog.
 export SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME=$scratch/config

@@ -129,7 +129,6 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     EXPECT_EQ(scenario.form().music().state(), list->items[size_t(list->selected)].filename);
     EXPECT_GT(loudness(scenario.sound), 500);
     for (int i = 0; i < 10 && scenario.form().music().state() != "@stop"; ++i) {
-        run("wheel down\n"); // the panel's list does not scroll with the wheel; step with the selection
         list->select(int32_t(list->items.size()) - 1);
         list->onpress(list->pressowner, list);
     }
@@ -140,6 +139,32 @@ TEST_F(PanelFixture, TheMusicButtonSwapsPanelsAtOnceAndTheListPlaysAndStops)
     click(button(1));
     EXPECT_EQ(scenario.form().panel(), PanelState::none);
     EXPECT_EQ(find<ListView>("bmusiclist"), nullptr);
+}
+
+// Over the open music list the wheel scrolls its lines, one a notch, and
+// leaves the text alone; the list stays where the wheel left it.
+TEST_F(PanelFixture, TheWheelOverTheMusicListScrollsItsLines)
+{
+    start();
+    click(button(1));
+    run("wait 520\n");
+    auto* list = find<ListView>("bmusiclist");
+    ASSERT_NE(list, nullptr);
+    const int32_t lh = list->lineheight();
+    const int32_t last = list->viewheight() - list->totalheight();
+    ASSERT_LT(last, -lh) << "a list that can scroll";
+    const Rect r = list->rect;
+    run("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) + "\n");
+    const int32_t start = list->scrolly, selected = list->selected;
+    const int32_t text = find<TextView>("btextview")->scrolly;
+    run("wheel down\nwait 200\n");
+    EXPECT_EQ(list->scrolly, std::max(start - lh, last));
+    run("wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwait 200\n");
+    EXPECT_EQ(list->scrolly, std::max(start - 8 * lh, last));
+    run("wheel up\nwait 200\n");
+    EXPECT_EQ(list->scrolly, std::max(start - 8 * lh, last) + lh);
+    EXPECT_EQ(list->selected, selected);
+    EXPECT_EQ(find<TextView>("btextview")->scrolly, text);
 }
 
 TEST_F(PanelFixture, TheSliderSetsTheVolumeAndTheOutputFollows)

@@ -3,6 +3,10 @@
 // archives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "disk_fixture.h"
 #include "mainwindow/skintable.h"
 #include "controls/roundlistview.h"
@@ -50,6 +54,27 @@ TEST_F(ReadingFixture, TheWheelAndTheArrowKeysScroll)
     EXPECT_EQ(textview().scrolly, -20);
     run("keydown up\nwait 100\nkeyup up\nwait 20\n");
     EXPECT_EQ(textview().scrolly, -10);
+}
+
+// Over the round list the wheel scrolls the list an entry a notch and leaves
+// the selection and the text alone; the list stays where the wheel left it.
+// Beside the list the wheel scrolls the text again.
+TEST_F(ReadingFixture, TheWheelOverTheRoundListScrollsItAnEntryANotch)
+{
+    const Rect r = skintable[0].listview;
+    const int32_t lh = list().lineheight();
+    const int32_t selected = list().selected, start = list().scrolly;
+    ASSERT_GT(list().totalheight(), list().viewheight() + 3 * lh) << "a list that can scroll";
+    run("move " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n");
+    run("wheel down\nwheel down\nwheel down\nwait 200\n");
+    EXPECT_EQ(list().scrolly, std::max(start - 3 * lh, list().viewheight() - list().totalheight()));
+    EXPECT_LT(list().scrolly, start);
+    EXPECT_EQ(list().selected, selected);
+    EXPECT_EQ(textview().scrolly, 0);
+    run("wheel up\nwait 200\n");
+    EXPECT_EQ(list().scrolly, std::max(start - 3 * lh, list().viewheight() - list().totalheight()) + lh);
+    run("move 200 200\nwheel down\nwait 20\n");
+    EXPECT_EQ(textview().scrolly, -20);
 }
 
 TEST_F(ReadingFixture, AKeyHeldWhenTheWindowLosesTheFocusStopsScrolling)
@@ -121,15 +146,24 @@ TEST_F(ReadingFixture, HoldingAnEntryKeyStepsEveryFourHundredMilliseconds)
     EXPECT_GT(list().selected, first);
 }
 
+// The help button and F1 alike, in any mix of the two.
 TEST_F(ReadingFixture, HelpTogglesAndBringsTheEntryBack)
 {
     const std::string entry = textview().docname;
     const Point help = skintable[0].buttons[3].topleft;
-    click(help.x + 10, help.y + 10);
-    EXPECT_EQ(textview().docname, "help.txt");
-    EXPECT_TRUE(scenario.form().helpshown());
-    click(help.x + 10, help.y + 10);
-    EXPECT_EQ(textview().docname, entry);
+    const auto button = [&] { click(help.x + 10, help.y + 10); };
+    const auto f1 = [&] { run("keydown f1\nkeyup f1\nwait 20\n"); };
+    const std::pair<std::function<void()>, std::function<void()>> ways[] = {{button, button}, {f1, f1}, {f1, button}};
+    for (const auto& [show, back] : ways) {
+        show();
+        EXPECT_EQ(textview().docname, "help.txt");
+        EXPECT_TRUE(scenario.form().helpshown());
+        back();
+        EXPECT_EQ(textview().docname, entry);
+        EXPECT_FALSE(scenario.form().helpshown());
+    }
+    // With a modifier F1 is another key.
+    run("keydown shift+f1\nkeyup f1\nwait 20\n");
     EXPECT_FALSE(scenario.form().helpshown());
 }
 

@@ -82,7 +82,7 @@ TEST_P(WindowCopies, LandWhereTheScenarioRunnersDo)
 {
     const CopyCase& c = GetParam();
     const Bitmap bitmap = pattern(c.width, c.height, c.bytesperpixel);
-    SdlWindow sdl("copies", 640, 465);
+    SdlWindow sdl("copies", 640, 480);
     SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(sdl.id()));
     ASSERT_NE(shown, nullptr) << SDL_GetError();
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
@@ -178,7 +178,7 @@ TEST_P(X11WindowCopies, LandWhereTheScenarioRunnersDo)
 {
     const CopyCase& c = GetParam();
     const Bitmap bitmap = pattern(c.width, c.height, c.bytesperpixel);
-    SdlWindow sdl("copies", 640, 465);
+    SdlWindow sdl("copies", 640, 480);
     std::unique_ptr<FramePresenter> presenter = x11presenter(sdl.sdlwindow());
     ASSERT_NE(presenter, nullptr) << "no X11 presenter for the window";
     sdl.setpresenter(std::move(presenter));

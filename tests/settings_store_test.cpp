@@ -53,7 +53,7 @@ class FakeDialog : public SetupDialog {
 public:
     int shown = 0;
     bool pressok = false;
-    bool showmodal(Settings& s) override
+    bool showmodal(Settings& s, int32_t) override
     {
         ++shown;
         if (pressok) s.volume = 42, s.runsetup = false;
@@ -680,6 +680,23 @@ TEST_F(SettingsStore, FirstStartShowsTheDialogAndExitStoresItsEdits)
     EXPECT_EQ(read.volume, 42);
     EXPECT_FALSE(read.runsetup);
     EXPECT_EQ(dialog.shown, 0);
+}
+
+// OK stores the choices at once, before anything else starts; the dialog
+// closed another way stores nothing.
+TEST_F(SettingsStore, OkStoresTheChoicesAtOnce)
+{
+    for (bool ok : {true, false}) {
+        fs::remove_all(path);
+        store("Volume=7\n");
+        dialog.pressok = ok;
+        SettingsFile file(path.string());
+        MainWindow form(services(file, {}));
+        form.loadsettings();
+        const Settings read = load();
+        EXPECT_EQ(read.volume, ok ? 42 : 7) << "OK: " << ok;
+        EXPECT_EQ(read.runsetup, !ok) << "OK: " << ok;
+    }
 }
 
 TEST(SettingsWithoutStore, KeepTheHostsSettingsAndSkipTheDialog)

@@ -108,7 +108,7 @@ TEST(FltkSetupDialog, WithoutADisplayIsSkippedAsIfClosed)
     Settings s;
     s.volume = 12;
     FltkSetupDialog dialog;
-    EXPECT_FALSE(dialog.showmodal(s));
+    EXPECT_FALSE(dialog.showmodal(s, 1));
     EXPECT_EQ(s.volume, 12);
     if (display) ::setenv("DISPLAY", keep.c_str(), 1);
 }

@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM: the real program, run under SDL's dummy drivers, and
+// SIGINT, SIGTERM and SIGHUP: the real program, run under SDL's dummy drivers, and
 // the main loop on a main screen reached under the scenario runner's clock.
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST(QuitSignals, OnTheCoverEndTheProgramWithTheSettingsStored)
         int signal;
         TempFolder folder;
         std::unique_ptr<RunningDisk> disk;
-    } cases[] = {{SIGTERM, {}, {}}, {SIGINT, {}, {}}};
+    } cases[] = {{SIGTERM, {}, {}}, {SIGINT, {}, {}}, {SIGHUP, {}, {}}};
     // Both run at once: the test waits for the start only once.
     for (Case& c : cases) {
         c.folder.writearchives();

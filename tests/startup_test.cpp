@@ -20,7 +20,7 @@ namespace {
 
 // A dialog that the user answers with OK after switching the lens on.
 struct LensOnDialog : SetupDialog {
-    bool showmodal(Settings& s) override
+    bool showmodal(Settings& s, int32_t) override
     {
         s.magnifier = true;
         s.runsetup = false;

@@ -166,6 +166,13 @@ void TextView::scrollby(int32_t delta)
     follow = true;
 }
 
+void TextView::scrolllines(int32_t n)
+{
+    setscroll({scrollx, scrolly + n * lineheight()});
+    updatethumb();
+    follow = false;
+}
+
 bool TextView::mousedown(int32_t x, int32_t y, MouseButton button)
 {
     const bool hit = Control::mousedown(x, y, button);

@@ -49,6 +49,9 @@ public:
     void reload();
     // Positive delta shows earlier text, negative later; sets follow.
     void scrollby(int32_t delta);
+    // By n whole lines, positive towards the start, as the wheel scrolls a
+    // list: a list no longer glides back to its selection (clears follow).
+    void scrolllines(int32_t n);
     void setscroll(Point p); // clamped to the text
     void thumbto(int32_t t); // scrolls so that the thumb stands t pixels below the top
     void updatethumb();      // places the thumb to match the scroll position

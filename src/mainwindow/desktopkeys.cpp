@@ -1,5 +1,5 @@
 // Keys a desktop user expects beyond the disk's own: full screen, quitting,
-// the music and the ends of the text. None takes a key the disk already uses.
+// the music, the ends of the text and help. None takes a key the disk already uses.
 #include <algorithm>
 #include <iterator>
 
@@ -10,7 +10,7 @@ namespace mirvo {
 
 namespace {
 
-enum class DesktopAction : uint8_t { none, close, screen, pause, stop, next, previous, home, end };
+enum class DesktopAction : uint8_t { none, close, screen, pause, stop, next, previous, home, end, help };
 
 constexpr uint8_t anyshift = 0xFF;
 
@@ -32,6 +32,7 @@ constexpr KeyBinding bindings[] = {
     {vkmediaprevious, anyshift, DesktopAction::previous},
     {vkhome, 0, DesktopAction::home},
     {vkend, 0, DesktopAction::end},
+    {vkf1, 0, DesktopAction::help},
 };
 
 DesktopAction actionof(uint16_t key, uint8_t shift)
@@ -71,6 +72,10 @@ bool MainWindow::desktopkey(uint16_t key, uint8_t shift, bool repeat)
     case DesktopAction::previous: stepmodule(-1); break;
     case DesktopAction::home: textend(false); break;
     case DesktopAction::end: textend(true); break;
+    case DesktopAction::help:
+        // As the help button, which is there on the main screen only.
+        if (phase == Phase::main) helponclick();
+        break;
     case DesktopAction::close:
     case DesktopAction::none: break;
     }
@@ -85,6 +90,21 @@ void MainWindow::switchscreen()
     panels->showscreenswitch(on);
     setscreen(on);
     applyalwaysontop();
+}
+
+// The closing keeps its window as it is, as it does for F11.
+void MainWindow::followfullscreen(bool on)
+{
+    askedscreen = on;
+    if (phases.current() == Phase::main) followasked();
+}
+
+void MainWindow::followasked()
+{
+    if (!askedscreen) return;
+    const bool on = *askedscreen;
+    askedscreen.reset();
+    if (on != options.fullscreen) switchscreen();
 }
 
 // Stopped, there is no place to go on from: play starts the first module.

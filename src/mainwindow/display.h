@@ -29,6 +29,9 @@ enum class DisplayChange : int32_t {
 // the frame n times as large takes at most half the desktop's width and half
 // its height, at least 1.
 int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight);
+// The largest whole n up to `asked` for which the frame n times as large fits
+// in the work area, at least 1.
+int32_t fittedwindowscale(int32_t asked, Area workarea);
 
 class Display {
 public:
@@ -46,6 +49,9 @@ public:
     // The desktop the window is on now, in desktop pixels, right and bottom
     // exclusive.
     virtual Area desktoparea() = 0;
+    // The part of that desktop left to windows: without the panels and docks
+    // the desktop keeps for itself.
+    virtual Area workarea() = 0;
     virtual void setstayontop(bool ontop) = 0;
     // Puts the window's client area at topleft with that size in frame pixels.
     virtual void placewindow(Point topleft, int32_t width, int32_t height) = 0;

@@ -1,5 +1,6 @@
 // Running full screen or in a window, and on top of other windows.
 #include <algorithm>
+#include <iostream>
 
 #include "mainwindow/mainwindow.h"
 #include "base/settings.h"
@@ -8,19 +9,21 @@ namespace mirvo {
 
 namespace {
 
-// The messages, written as the disk has always shown them.
-const char* const nomode = "Nie mozna przejsc w tryb pelnoekranowy: odpowiedni tryb graficzny nie jest dostepny...";
-const char* const refused = "System nie pozwala na zmiane trybu graficznego: ";
+// The messages in plain English, as every other one the program shows. (The
+// disk once showed these in Polish, and the reasons with their letters
+// garbled by a wrong code page.)
+const char* const nomode = "Full screen is not available: the display offers no 640 x 480 mode.";
+const char* const refused = "The display could not switch to full screen: ";
 
 const char* reason(DisplayChange result)
 {
     switch (result) {
-    case DisplayChange::restart: return "Aby zmiany odnios\u00a6y skutek nale+y zrestartowa\u0160 system";
-    case DisplayChange::failed: return "B\u00a6\u00a6d podczas ustawiania trybu";
-    case DisplayChange::badmode: return "Ten tryb nie jest obs\u00a6ugiwany";
-    case DisplayChange::notstored: return "Rejestr nie zosta\u00a6 zaktualizowany";
-    case DisplayChange::badflags: return "B\u00a6\u0155dne pole dmFields";
-    default: return "Nieznany kod wyniku";
+    case DisplayChange::restart: return "the system must be restarted for the change.";
+    case DisplayChange::failed: return "the display did not take the mode.";
+    case DisplayChange::badmode: return "the display does not offer the mode.";
+    case DisplayChange::notstored: return "the change could not be stored.";
+    case DisplayChange::badflags: return "the request for the mode was malformed.";
+    default: return "the display gave an unknown answer.";
     }
 }
 
@@ -95,16 +98,16 @@ void MainWindow::normalscreen()
     if (!display) return;
     display->leavefullscreen();
     applyalwaysontop();
-    centrewindow(frameheight);
+    centrewindow();
     followpointer();
 }
 
-void MainWindow::centrewindow(int32_t height)
+void MainWindow::centrewindow()
 {
-    const Area desktop = services.display->desktoparea();
+    const Area desktop = services.display->workarea();
     services.display->placewindow({desktop.left + (desktop.right - desktop.left - framewidth * scale) / 2,
-                                   desktop.top + (desktop.bottom - desktop.top - height * scale) / 2},
-                                  framewidth, height);
+                                   desktop.top + (desktop.bottom - desktop.top - frameheight * scale) / 2},
+                                  framewidth, frameheight);
 }
 
 int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight)
@@ -112,18 +115,41 @@ int32_t automaticwindowscale(int32_t desktopwidth, int32_t desktopheight)
     return std::max(1, std::min(desktopwidth / (2 * framewidth), desktopheight / (2 * frameheight)));
 }
 
+int32_t MainWindow::askedscale() const { return services.windowscale.value_or(options.windowscale); }
+
+int32_t MainWindow::chosenscale()
+{
+    Display* display = services.display;
+    if (!display) return 1;
+    if (const int32_t asked = askedscale(); asked > 0) return fittedwindowscale(asked, display->workarea());
+    const Area desktop = display->desktoparea();
+    return automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
+}
+
+int32_t fittedwindowscale(int32_t asked, Area workarea)
+{
+    const int32_t fits = std::min((workarea.right - workarea.left) / framewidth, (workarea.bottom - workarea.top) / frameheight);
+    return std::max(1, std::min(asked, fits));
+}
+
 // At start, before the window shows: unscaled it stays where the window
-// system put it.
+// system put it, centred. A factor asked for is lowered until the window fits
+// the work area: at twice its size on 1366 x 768 the logo and EXIT were off
+// the screen.
 void MainWindow::scalewindow()
 {
     Display* display = services.display;
     if (!display) return;
-    const int32_t asked = services.windowscale.value_or(options.windowscale);
-    const Area desktop = display->desktoparea();
-    scale = asked > 0 ? asked : automaticwindowscale(desktop.right - desktop.left, desktop.bottom - desktop.top);
+    scale = chosenscale();
+    if (const int32_t asked = askedscale(); scale < asked) {
+        const Area work = display->workarea();
+        std::cerr << "mirvo2: a window scale of " << asked << " is too large for the desktop's work area of "
+                  << work.right - work.left << " x " << work.bottom - work.top << "; the scale is " << scale
+                  << " for this run\n";
+    }
     if (scale == 1) return;
     display->setwindowscale(scale);
-    centrewindow(windowheight);
+    centrewindow();
 }
 
 void MainWindow::applyalwaysontop()

@@ -78,6 +78,7 @@ void MainWindow::ticktransition()
 
 void MainWindow::tickmain()
 {
+    followasked();
     hidesystemcursor();
     repeatheldkeys();
     root->update(elapsed);

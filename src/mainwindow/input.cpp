@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "mainwindow/mainwindow.h"
+#include "controls/roundlistview.h"
 #include "controls/textview.h"
 
 namespace mirvo {
@@ -70,14 +71,24 @@ void MainWindow::mouseup(uint8_t button, int32_t x, int32_t y)
     }
 }
 
-// The wheel scrolls the document in every phase.
-void MainWindow::wheeldown()
+void MainWindow::wheeldown() { wheel(-1); }
+void MainWindow::wheelup() { wheel(1); }
+
+// On the main screen the wheel scrolls the list under the pointer: the music
+// list a line a notch, the round list an entry; anywhere else, and in every
+// phase, it scrolls the document.
+void MainWindow::wheel(int32_t n)
 {
-    if (!inputheld()) scrolltext(-wheelnotch);
-}
-void MainWindow::wheelup()
-{
-    if (!inputheld()) scrolltext(wheelnotch);
+    if (inputheld()) return;
+    const Point at{drawnpointer.mousex, drawnpointer.mousey};
+    if (phases.current() == Phase::main) {
+        if (panels->wheel(at, n)) return;
+        if (ptinrect(at, roundlist->rect)) {
+            roundlist->listview->scrolllines(n);
+            return;
+        }
+    }
+    scrolltext(n * wheelnotch);
 }
 
 void MainWindow::scrolltext(int32_t delta)

@@ -55,8 +55,8 @@ struct Services {
 enum VirtualKey : uint16_t {
     vkescape = 27, vkprior = 33, vknext = 34, vkleft = 37, vkup = 38, vkright = 39, vkdown = 40,
     // The keys a desktop user expects besides: full screen, quitting, the
-    // music and the ends of the text.
-    vkreturn = 13, vkspace = 32, vkend = 35, vkhome = 36, vkq = 81, vkf11 = 122,
+    // music, the ends of the text and help.
+    vkreturn = 13, vkspace = 32, vkend = 35, vkhome = 36, vkq = 81, vkf1 = 112, vkf11 = 122,
     vkmedianext = 176, vkmediaprevious = 177, vkmediastop = 178, vkmediaplaypause = 179,
 };
 
@@ -102,6 +102,10 @@ public:
     void keyup(uint16_t key);
     // The window lost the keyboard focus.
     void focuslost();
+    // The window system put the window in or out of full screen (the window
+    // manager's own key for it): the disk follows as F11 would, on the main
+    // screen or as soon as it shows.
+    void followfullscreen(bool on);
     // Takes the pointer's place from the window system, as a move to it: at
     // start and whenever the window changed its place or size, so that the
     // drawn pointer is where the real one is before the mouse moves.
@@ -118,6 +122,9 @@ public:
     void fullscreen(bool flag);
     // The window's scale from the command line, the setting or the desktop.
     void scalewindow();
+    // The scale scalewindow takes, and the one asked for (0: automatic).
+    int32_t chosenscale();
+    int32_t askedscale() const;
 
     // The speaker button's sample.
     void speakeronclick();
@@ -203,11 +210,15 @@ private:
     // One keyboard step through the round list: -1 previous entry, +1 next.
     void stepentry(int32_t n);
     void scrolltext(int32_t delta);
+    // n notches of the wheel, positive away from the user.
+    void wheel(int32_t n);
 
     // The keys beyond the disk's own; true when the key is one of them.
     bool desktopkey(uint16_t key, uint8_t shift, bool repeat);
     // Turns full screen over as the setup panel's first switch does.
     void switchscreen();
+    // Carries out what followfullscreen was told, once on the main screen.
+    void followasked();
     void pauseorplay();
     // Plays the module `n` places on in the music list (-1: the one before).
     void stepmodule(int32_t n);
@@ -221,7 +232,7 @@ private:
     void applyalwaysontop() override;
     void normalscreen();
     // Puts the window, scaled, in the middle of the desktop it is on.
-    void centrewindow(int32_t height);
+    void centrewindow();
 
     Services services;
     Settings options;
@@ -244,6 +255,7 @@ private:
     uint32_t keytick = 0;      // the last step of a held key
     WindowDrag drag;
     DisplayModes modes;
+    std::optional<bool> askedscreen; // full screen as the window system last put it
     int32_t scale = 1;
 
     std::unique_ptr<ControlContainer> root;

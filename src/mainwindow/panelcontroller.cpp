@@ -179,4 +179,11 @@ void PanelController::followplaying()
     musiclist->follow = true;
 }
 
+bool PanelController::wheel(Point p, int32_t n)
+{
+    if (!musiclist || !ptinrect(p, musiclist->rect)) return false;
+    musiclist->scrolllines(n);
+    return true;
+}
+
 } // namespace mirvo

@@ -67,6 +67,9 @@ public:
     std::vector<ListItem> musicentries() const;
     // An open music list chooses the module playing and scrolls to it.
     void followplaying();
+    // n notches of the wheel at p (positive: away from the user): an open
+    // music list under p scrolls a line a notch. False when none is there.
+    bool wheel(Point p, int32_t n);
 
 private:
     // The button of panel `mine`: `asked` waits for the monitor to switch

@@ -16,8 +16,10 @@ void MainWindow::loadsettings()
                       << "; defaults are used for what could not be read\n";
         readsettings(*key, options);
     }
+    // The choices are stored as OK takes them: a crash or a kill before the
+    // disk is left would lose them otherwise.
     if (options.runsetup || findswitch("-s") > 0) {
-        if (services.setupdialog) services.setupdialog->showmodal(options);
+        if (services.setupdialog && services.setupdialog->showmodal(options, chosenscale())) savesettings();
     }
 }
 

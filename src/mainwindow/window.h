@@ -6,12 +6,11 @@
 
 namespace mirvo {
 
-// The window's client area at start: the frame's width, its height less the
-// bottom rows (full screen shows the whole frame).
-constexpr int windowheight = 465;
-
-// The main window as the program sees it: a borderless window as wide as the
-// frame, which it draws entirely by itself.
+// The main window as the program sees it: a borderless window the size of the
+// frame (times its scale), which it draws entirely by itself. It was once 15
+// rows less high at the first start, which cut off the bottom of the buttons,
+// the panel frames and the cover, and grew to the whole frame only after a
+// trip to full screen: it shows the whole frame always.
 class Window {
 public:
     virtual ~Window() = default;

@@ -21,6 +21,10 @@ public:
     virtual void free() = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Holds the output, or lets it go on, keeping its place. A device that
+    // can fades the sound out and in over a few milliseconds, so that the
+    // cut does not click; this one stops and starts.
+    virtual void pause(bool on) { on ? stop() : start(); }
     virtual void setvolume(int32_t volume) = 0; // master volume 0..100
     virtual int32_t getvolume() = 0;
     virtual uint32_t musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags) = 0;

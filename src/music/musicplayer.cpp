@@ -70,12 +70,11 @@ void MusicPlayer::play(const std::string& name)
     setvolume(settings.volume);
 }
 
-// The output is stopped and started again: the module keeps its place.
+// The output is held and let go again: the module keeps its place.
 void MusicPlayer::pause(bool pause)
 {
     if (!moduleplays() || pause == paused) return;
-    if (pause) device.stop();
-    else device.start();
+    device.pause(pause);
     paused = pause;
 }
 

@@ -39,11 +39,11 @@ std::vector<std::string> archivefolders(const std::optional<std::string>& disk)
 
 } // namespace
 
-bool QuittableSetupDialog::showmodal(Settings& s)
+bool QuittableSetupDialog::showmodal(Settings& s, int32_t scale)
 {
     if (quitsignal()) return false;
     Fl::add_timeout(checkinterval, check);
-    const bool confirmed = dialog.showmodal(s);
+    const bool confirmed = dialog.showmodal(s, scale);
     Fl::remove_timeout(check);
     return confirmed;
 }
@@ -64,7 +64,7 @@ TextRenderer& TextOnFirstUse::renderer()
 }
 
 DesktopHost::DesktopHost(FltkMessageBoxes& boxes)
-    : window("Mirvo ][", framewidth, windowheight), boxes(boxes), display(window, modeswitchasked())
+    : window("Mirvo ][", framewidth, frameheight), boxes(boxes), display(window, modeswitchasked())
 {
     window.setpresenter(x11presenter(window.sdlwindow()));
     boxes.setowner(window.sdlwindow());

@@ -20,11 +20,11 @@ public:
     uint32_t now() override { return SDL_GetTicks(); }
 };
 
-// The setup dialog, closed from outside as if cancelled when SIGINT or SIGTERM
+// The setup dialog, closed from outside as if cancelled when a quit signal
 // comes: its own loop knows nothing of them.
 class QuittableSetupDialog : public SetupDialog {
 public:
-    bool showmodal(Settings& s) override;
+    bool showmodal(Settings& s, int32_t scale) override;
 
 private:
     static void check(void*);

@@ -47,7 +47,7 @@ private:
 void runmainloop(LoopHost& host);
 
 // The loop of the main window: its frame handler ticks, and it ends when a
-// close request was granted or SIGINT or SIGTERM came.
+// close request was granted or a quit signal came.
 class FormLoop : public LoopHost {
 public:
     FormLoop(MainWindow& form, Clock& clock) : form(form), clock(clock) {}

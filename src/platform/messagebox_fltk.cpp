@@ -80,13 +80,9 @@ void FltkMessageBoxes::show(const std::string& text)
     if (!fltkopendisplay()) return;
     auto box = std::make_unique<MessageWindow>(text);
     Fl_Window& window = *box->window;
-    const ::Window parent = xwindowof(owner);
-    const bool overmain = parent && owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN);
+    const bool overmain = xwindowof(owner) && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN);
     if (overmain) {
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(owner, &x, &y);
-        SDL_GetWindowSize(owner, &w, &h);
-        window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
+        centreovermain(window);
     } else {
         int sx, sy, sw, sh;
         Fl::screen_work_area(sx, sy, sw, sh);
@@ -94,11 +90,39 @@ void FltkMessageBoxes::show(const std::string& text)
     }
     window.show();
     markasdialog(window);
-    // Kept above the main window, also when that stays on top or fills the
-    // screen.
-    if (overmain) XSetTransientForHint(fl_display, fl_xid(&window), parent);
+    if (overmain) keepabovemain(window);
     Fl::flush();
     boxes.push_back(std::move(box));
+}
+
+void FltkMessageBoxes::centreovermain(Fl_Window& window)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(owner, &x, &y);
+    SDL_GetWindowSize(owner, &w, &h);
+    window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
+}
+
+// Kept above the main window, also when that stays on top or fills the
+// screen.
+void FltkMessageBoxes::keepabovemain(Fl_Window& window)
+{
+    XSetTransientForHint(fl_display, fl_xid(&window), xwindowof(owner));
+}
+
+// A box opened before the main window showed (a refused full screen at the
+// start) stood alone, and the main window, on top of others, then hid it:
+// the disk took no input and the user saw no reason why.
+void FltkMessageBoxes::ownershown()
+{
+    if (!xwindowof(owner)) return;
+    for (auto& box : boxes) {
+        Fl_Window& window = *box->window;
+        centreovermain(window);
+        keepabovemain(window);
+        window.show(); // raised over the main window
+    }
+    if (!boxes.empty()) Fl::flush();
 }
 
 void FltkMessageBoxes::forgetdismissed()

@@ -6,6 +6,7 @@
 #include "mainwindow/messagebox.h"
 
 struct SDL_Window;
+class Fl_Window;
 
 namespace mirvo {
 
@@ -27,6 +28,8 @@ public:
 
     // The window the boxes stand over.
     void setowner(SDL_Window* window) { owner = window; }
+    // The owner has just shown: the boxes open already go over it.
+    void ownershown();
     // Handles what is waiting for the boxes; never waits.
     void pump();
     // Waits up to `seconds` for something to happen to a box (a signal ends
@@ -37,6 +40,8 @@ public:
 
 private:
     void forgetdismissed();
+    void centreovermain(Fl_Window& window);
+    void keepabovemain(Fl_Window& window);
 
     SDL_Window* owner = nullptr;
     std::vector<std::unique_ptr<MessageWindow>> boxes;

@@ -1,6 +1,7 @@
 #include "platform/quitsignals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace mirvo {
 
@@ -26,8 +27,9 @@ void catchquitsignals()
     // the waits for input return anyway. The first signal restores the
     // default action, so that a second one ends a hanging exit.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal (SIGHUP) ends the program as SIGTERM does: the
+    // settings are stored on the way out.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 int quitsignal() { return noted; }

@@ -2,7 +2,7 @@
 
 namespace mirvo {
 
-// SIGINT and SIGTERM end the program the way a user expects of a desktop
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the program the way a user expects of a desktop
 // program started from a terminal: the loops that wait for input look at the
 // note these handlers leave, and the program leaves as at a normal exit (music
 // stopped, settings stored, desktop restored) with status 128 + the signal.

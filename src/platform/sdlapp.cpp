@@ -18,6 +18,7 @@
 #include "platform/sdlevents.h"
 #include "platform/videostart.h"
 #include "platform/x11wait.h"
+#include "platform/x11wmstate.h"
 #include "setup/commandline.h"
 
 namespace mirvo {
@@ -57,6 +58,7 @@ public:
     SdlLoop(MainWindow& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes)
         : FormLoop(form, clock), window(window), waiter(window.sdlwindow()), boxes(boxes)
     {
+        watchx11wmstate();
     }
 
     void dispatchwaiting() override
@@ -87,7 +89,7 @@ bool firstframeonly()
 }
 
 // A message before the disk could start: on stderr, and in a box that ends
-// the program when dismissed, or at once when SIGINT or SIGTERM comes.
+// the program when dismissed, or at once when a quit signal (SIGINT, SIGTERM, SIGHUP) comes.
 void startupmessage(FltkMessageBoxes& boxes, const std::string& text)
 {
     std::fprintf(stderr, "mirvo2: %s\n", text.c_str());
@@ -103,12 +105,19 @@ void sethints()
     // SDL would turn the signals into a close request, which the cover, the
     // transitions and the setup dialog refuse.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window surface is plain memory shared with the display server; a GL
-    // renderer behind it would upload and redraw the whole window every tick.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The press that activates the window is a press like any other: SETUP,
     // EXIT, a list entry or a drag act on the first one.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+// On X11 the window surface is plain memory shared with the display server;
+// a GL renderer behind it would upload and redraw the whole window every
+// tick. SDL's Wayland driver has no surface of its own: it needs a renderer
+// behind it, and without one the window never got a picture, so it never
+// appeared.
+void surfaceinmemory()
+{
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // The window is painted at once, not at its first expose, and the cover is
@@ -119,6 +128,7 @@ void sethints()
 void present(MainWindow& form, DesktopHost& host, FltkMessageBoxes& boxes)
 {
     host.window.show();
+    boxes.ownershown();
     form.paint(host.window.clientrect());
     form.followpointer();
     if (firstframeonly()) return;
@@ -184,6 +194,7 @@ int rundisk(int argc, char** argv)
         std::fprintf(stderr, "mirvo2: %s\n", problem.c_str());
         return statusorsignal(1);
     }
+    surfaceinmemory();
     FltkMessageBoxes boxes;
     const int status = showondesktop(commandline, composetable, boxes);
     boxes.closeall();

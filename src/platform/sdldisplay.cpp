@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sdlwindow.h"
+#include "platform/x11wmstate.h"
 
 namespace mirvo {
 
@@ -32,6 +33,7 @@ int SdlDisplay::setfullscreen(uint32_t flags)
 {
     const Point before = window.pointerposition();
     const int result = SDL_SetWindowFullscreen(window.sdlwindow(), flags);
+    if (result == 0) x11awaitfullscreen(window.sdlwindow(), flags != 0);
     if (window.pointerposition() != before) SDL_WarpMouseGlobal(before.x, before.y);
     return result;
 }
@@ -49,6 +51,13 @@ Area SdlDisplay::desktoparea()
 {
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(displayindex(), &r) != 0) return {};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+Area SdlDisplay::workarea()
+{
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(displayindex(), &r) != 0) return desktoparea();
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
@@ -83,6 +92,7 @@ bool SdlDisplay::enummode(int32_t i, DisplayMode& mode)
 DisplayChange SdlDisplay::changemode(const DisplayMode& mode)
 {
     SDL_Window* w = window.sdlwindow();
+    window.fixsize(false);
     if (!modeswitch) {
         if (mode.width != framewidth || mode.height != frameheight || (mode.bitsperpixel != 24 && mode.bitsperpixel != 32))
             return DisplayChange::badmode;
@@ -121,6 +131,7 @@ void SdlDisplay::placewindow(Point topleft, int32_t width, int32_t height)
     // Full screen, the window is where the screen is.
     if (full) return;
     SDL_SetWindowSize(window.sdlwindow(), width * window.windowscale(), height * window.windowscale());
+    window.fixsize(true);
     SDL_SetWindowPosition(window.sdlwindow(), topleft.x, topleft.y);
 }
 

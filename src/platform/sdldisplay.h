@@ -22,6 +22,7 @@ public:
     DisplayChange changemode(const DisplayMode& mode) override;
     void leavefullscreen() override;
     Area desktoparea() override;
+    Area workarea() override;
     void setstayontop(bool ontop) override;
     void placewindow(Point topleft, int32_t width, int32_t height) override;
     void setwindowscale(int32_t n) override;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/mainwindow.h"
 #include "platform/sdlwindow.h"
+#include "platform/x11wmstate.h"
 
 namespace mirvo {
 
@@ -36,6 +37,7 @@ uint16_t virtualkey(SDL_Keycode key)
     case SDLK_HOME: return vkhome;
     case SDLK_END: return vkend;
     case SDLK_q: return vkq;
+    case SDLK_F1: return vkf1;
     case SDLK_F11: return vkf11;
     case SDLK_AUDIOPLAY: return vkmediaplaypause;
     case SDLK_AUDIOSTOP: return vkmediastop;
@@ -101,6 +103,9 @@ void dispatchevent(MainWindow& form, SdlWindow& window, const SDL_Event& e)
         break;
     case SDL_KEYUP:
         if (uint16_t key = virtualkey(e.key.keysym.sym)) form.keyup(key);
+        break;
+    case SDL_SYSWMEVENT:
+        if (const std::optional<bool> full = x11fullscreenstate(e, window.sdlwindow())) form.followfullscreen(*full);
         break;
     }
 }

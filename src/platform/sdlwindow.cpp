@@ -30,9 +30,26 @@ SdlWindow::~SdlWindow()
     SDL_DestroyWindow(window);
 }
 
+// A Wayland compositor places windows itself, and one that tiles them (sway)
+// stretched the disk over its whole screen: a window whose smallest and
+// largest sizes are its size floats there, as a dialog does. X11 window
+// managers read SDL's own hints of a window that cannot be resized. Told
+// before the window shows, SDL's Wayland driver forgets them.
+void SdlWindow::fixsize(bool on)
+{
+    if (std::string(SDL_GetCurrentVideoDriver()) != "wayland") return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_SetWindowMinimumSize(window, on ? w : 1, on ? h : 1);
+    SDL_SetWindowMaximumSize(window, on ? w : 0, on ? h : 0);
+}
+
 void SdlWindow::show()
 {
     SDL_ShowWindow(window);
+    // On Wayland the window exists for the compositor from here on, and
+    // takes its size limits before its first picture maps it.
+    fixsize(true);
     SDL_RaiseWindow(window);
 }
 

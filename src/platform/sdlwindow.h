@@ -55,6 +55,9 @@ public:
     // none (the default) keeps them on SDL's window surface.
     void setpresenter(std::unique_ptr<FramePresenter> presenter) { present = std::move(presenter); }
     void show();
+    // Keeps the window at its size (on) or lets the compositor size it (off,
+    // for full screen). Only where the window system needs it: Wayland.
+    void fixsize(bool on);
     uint32_t id() const { return SDL_GetWindowID(window); }
     SDL_Window* sdlwindow() const { return window; }
     // The client area as the program sees it: the frame, when scaled.

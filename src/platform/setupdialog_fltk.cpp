@@ -9,6 +9,8 @@
 #include <FL/Fl_Slider.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 #include "platform/fltkdisplay.h"
 
 namespace mirvo {
@@ -35,7 +37,14 @@ public:
         box(FL_NO_BOX);
         bounds(0, 100);
         step(1);
-        slider_size(double(thumblength) / w);
+        setscale(1);
+    }
+
+    // The thumb and the ticks n times as large, for a control made so.
+    void setscale(int n)
+    {
+        scale = n;
+        slider_size(double(thumblength * scale) / w());
     }
 
     int handle(int event) override
@@ -49,26 +58,31 @@ protected:
     int thumbx(double v) const
     {
         double fraction = (v - minimum()) / (maximum() - minimum());
-        return x() + int((w() - thumblength) * fraction + .5);
+        return x() + int((w() - thumblength * scale) * fraction + .5);
     }
 
     void draw() override
     {
+        const int length = thumblength * scale, height = thumbheight * scale;
         fl_push_clip(x(), y(), w(), h());
         fl_color(parent()->color());
         fl_rectf(x(), y(), w(), h());
-        int channely = y() + thumbheight / 2 - 2;
-        fl_draw_box(FL_THIN_DOWN_BOX, x() + thumblength / 2 - 2, channely, w() - thumblength + 4, 4, FL_WHITE);
+        int channely = y() + height / 2 - 2 * scale;
+        fl_draw_box(FL_THIN_DOWN_BOX, x() + length / 2 - 2 * scale, channely, w() - length + 4 * scale, 4 * scale,
+                    FL_WHITE);
         fl_color(FL_BLACK);
         for (int v = 0; v <= 100; v += 5) {
-            int tx = thumbx(v) + thumblength / 2;
-            fl_yxline(tx, y() + h() - 3, y() + h() - 1);
+            int tx = thumbx(v) + length / 2;
+            fl_rectf(tx, y() + h() - 3 * scale, scale, 3 * scale);
         }
         int tx = thumbx(value());
-        fl_draw_box(FL_UP_BOX, tx, y(), thumblength, thumbheight, color());
-        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, tx, y(), thumblength, thumbheight);
+        fl_draw_box(FL_UP_BOX, tx, y(), length, height, color());
+        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, tx, y(), length, height);
         fl_pop_clip();
     }
+
+private:
+    int scale = 1;
 };
 
 Fl_Check_Button* checkbox(int x, int y, int w, int h, const char* caption)
@@ -154,14 +168,11 @@ struct SetupWindow {
     Fl_Box* label1 = label(10, 242, 197, 13, "Hint: you can use -s parametr to run setup");
     bool confirmed = false;
 
-    SetupWindow()
+    // n: the main window's scale, which the dialog takes too: beside a
+    // window twice as large it was once a small box with 11-pixel text.
+    explicit SetupWindow(int n)
     {
         window.end();
-        window.size_range(clientwidth, clientheight, clientwidth, clientheight);
-        int sx, sy, sw, sh;
-        Fl::screen_work_area(sx, sy, sw, sh);
-        window.position(sx + (sw - clientwidth) / 2, sy + (sh - clientheight) / 2);
-        window.set_modal();
         label2->labelfont(monoface);
         label2->labelsize(9);
         label2->labelcolor(FL_BLACK);
@@ -174,7 +185,26 @@ struct SetupWindow {
         okbutton->callback(okpressed, this);
         runsetupbox->labelfont(boldface);
         runsetupbox->labelcolor(FL_RED);
-        fitlabel(label1, clientwidth - 2);
+        scaleby(n);
+        const int width = clientwidth * n, height = clientheight * n;
+        window.size(width, height);
+        window.size_range(width, height, width, height);
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh);
+        window.position(sx + (sw - width) / 2, sy + (sh - height) / 2);
+        window.set_modal();
+        fitlabel(label1, width - 2 * n);
+    }
+
+    // Every control n times as large and as far from the corner, its text too.
+    void scaleby(int n)
+    {
+        for (int i = 0; i < window.children(); ++i) {
+            Fl_Widget* w = window.child(i);
+            w->resize(w->x() * n, w->y() * n, w->w() * n, w->h() * n);
+            w->labelsize(w->labelsize() * n);
+        }
+        volumebar->setscale(n);
     }
 
     static void okpressed(Fl_Widget*, void* self)
@@ -224,7 +254,7 @@ struct SetupWindow {
 
 } // namespace
 
-bool FltkSetupDialog::showmodal(Settings& s)
+bool FltkSetupDialog::showmodal(Settings& s, int32_t scale)
 {
     if (!fltkopendisplay()) return false;
     Fl::background(212, 208, 200); // the face colour of dialog buttons
@@ -237,7 +267,7 @@ bool FltkSetupDialog::showmodal(Settings& s)
     form.showsettings(s);
     bool confirmed = false;
     {
-        SetupWindow dialog;
+        SetupWindow dialog(std::max(scale, 1));
         dialog.show(form);
         dialog.window.show();
         markasdialog(dialog.window);

@@ -9,7 +9,7 @@ namespace mirvo {
 // skipped as if closed without OK.
 class FltkSetupDialog : public SetupDialog {
 public:
-    bool showmodal(Settings& s) override;
+    bool showmodal(Settings& s, int32_t scale) override;
 };
 
 } // namespace mirvo

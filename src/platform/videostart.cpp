@@ -30,7 +30,18 @@ const char* variable(const char* name)
     return value && value[0] ? value : nullptr;
 }
 
-bool drawsnowhere(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+// The drivers of the displays the environment names, X11 first as SDL orders
+// them. Only these are tried: a driver for a display nobody named cannot show
+// the disk, and trying it again and again filled stderr with its library's
+// complaints (136 lines of Wayland's "XDG_RUNTIME_DIR is invalid" under su),
+// and drivers that draw nowhere would start without a word.
+std::string nameddrivers()
+{
+    std::string drivers;
+    if (variable("DISPLAY")) drivers = "x11";
+    if (variable("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
 
 // Why the driver cannot show anything, as SDL says it.
 std::string drivererror(const char* driver)
@@ -62,15 +73,18 @@ std::string why()
 
 bool startvideo(std::string& problem)
 {
-    const bool asked = variable("SDL_VIDEODRIVER") != nullptr;
-    const bool somewhere = asked || variable("DISPLAY") || variable("WAYLAND_DISPLAY");
+    if (!variable("SDL_VIDEODRIVER")) {
+        const std::string drivers = nameddrivers();
+        if (drivers.empty()) {
+            problem = why();
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (initvideo() == 0) {
-            if (asked || !drawsnowhere(SDL_GetCurrentVideoDriver())) return true;
-            SDL_Quit();
-        }
-        if (!somewhere || quitsignal() || std::chrono::steady_clock::now() >= deadline) break;
+        if (initvideo() == 0) return true;
+        if (quitsignal() || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(retryinterval);
     }
     problem = why();

@@ -53,6 +53,8 @@ bool MixerDevice::init(int /*device*/, int32_t rate, uint32_t flags)
     limiter = Limiter(rate);
     ready = true;
     running = true;
+    pausing = false;
+    pauselevel = pauseframes();
     return true;
 }
 
@@ -74,12 +76,33 @@ void MixerDevice::start()
 {
     std::lock_guard guard(lock);
     running = ready;
+    pausing = false;
+    pauselevel = pauseframes();
 }
 
 void MixerDevice::stop()
 {
     std::lock_guard guard(lock);
     running = false;
+    pausing = false;
+    pauselevel = pauseframes();
+}
+
+void MixerDevice::pause(bool on)
+{
+    std::lock_guard guard(lock);
+    if (!ready) return;
+    if (on) {
+        // A fade in that has not begun yet is no sound to fade.
+        if (pauselevel == 0) running = false;
+        pausing = running;
+        return;
+    }
+    // From silence the fade in starts at the bottom; a fade out still
+    // running turns round where it stands.
+    if (!running) pauselevel = 0;
+    running = true;
+    pausing = false;
 }
 
 void MixerDevice::setvolume(int32_t v)
@@ -188,14 +211,18 @@ void MixerDevice::render(uint8_t* buffer, int frames)
     std::lock_guard guard(lock);
     while (frames > 0) {
         int n = std::min(frames, chunkframes);
+        // The modules stop where the fade out ends.
+        if (pausing) n = std::min(n, pauselevel);
         if (!running) {
             std::memset(buffer, eightbit ? 0x80 : 0, size_t(n) * size_t(framebytes()));
         } else {
             mixmodules(mixbuffer.data(), n);
             mixsamples(mixbuffer.data(), n);
             applyvolume(mixbuffer.data(), n);
+            applypause(mixbuffer.data(), n);
             limiter.process(mixbuffer.data(), size_t(n), outchannels);
             writeoutput(mixbuffer.data(), buffer, n);
+            if (pausing && pauselevel == 0) running = pausing = false;
         }
         buffer += size_t(n) * size_t(framebytes());
         frames -= n;
@@ -268,6 +295,19 @@ void MixerDevice::applyvolume(float* mix, int frames)
     const float g = gain;
     if (g != 1)
         for (; i < count; ++i) mix[i] *= g;
+}
+
+// A linear fade, one step a frame, while a pause fades out or in.
+void MixerDevice::applypause(float* mix, int frames)
+{
+    const int full = pauseframes();
+    if (!pausing && pauselevel == full) return;
+    const size_t channels = size_t(outchannels);
+    for (int f = 0; f < frames; ++f) {
+        pauselevel = pausing ? std::max(pauselevel - 1, 0) : std::min(pauselevel + 1, full);
+        const float level = float(pauselevel) / float(full);
+        for (size_t c = 0; c < channels; ++c) mix[size_t(f) * channels + c] *= level;
+    }
 }
 
 void MixerDevice::writeoutput(const float* mix, uint8_t* buffer, int frames)

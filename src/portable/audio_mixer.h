@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     void free() override;
     void start() override;
     void stop() override;
+    // Fades out over pauserampseconds, then holds the modules where the fade
+    // ended; fades in from there (or from where a fade out had come to).
+    void pause(bool on) override;
     void setvolume(int32_t volume) override;
     int32_t getvolume() override;
     uint32_t musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags) override;
@@ -60,6 +64,12 @@ public:
 
     // Volume changes glide over this time, so that fades and the slider never click.
     static constexpr double volumerampseconds = 0.005;
+    // A pause fades out and in over this time: cut at once, the sound
+    // clicked (a step of 500 to 700 of 32767).
+    static constexpr double pauserampseconds = 0.005;
+    // The frames of a pause's fade: the last frame of a fade out is silent,
+    // the last of a fade in at full level.
+    int pauseframes() const { return std::max(1, int(pauserampseconds * freq)); }
 
 private:
     struct Module {
@@ -79,6 +89,7 @@ private:
     void mixmodules(float* mix, int frames);
     void mixsamples(float* mix, int frames);
     void applyvolume(float* mix, int frames);
+    void applypause(float* mix, int frames);
     void writeoutput(const float* mix, uint8_t* buffer, int frames);
     // Stores a loaded module or sample under a new handle. The lock is taken
     // only for the insertion, after the decoding: the audio callback never
@@ -100,6 +111,8 @@ private:
     int32_t volume = 100;
     float gain = 1;       // applied now
     float targetgain = 1; // where the ramp goes
+    bool pausing = false; // fading out towards a pause
+    int pauselevel = 0;   // of pauseframes(): where a pause's fade stands, full when none runs
     Limiter limiter;
     uint32_t lasthandle = 0;
     std::map<uint32_t, std::unique_ptr<Module>> modules;

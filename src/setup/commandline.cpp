@@ -89,7 +89,7 @@ std::string usagetext()
            "  -s          show the setup dialog before the disk starts\n"
            "  --scale N   scale the window N times for this run; 0 picks the factor\n"
            "              from the desktop's size, 1 to 4 fix it\n"
-           "  --disk DIR  play the disk from the source folder DIR\n"
+           "  --disk DIR  play the disk whose archives are in the folder DIR\n"
            "  -h, --help  show this text and end\n"
            "  --version   show the program's version and end\n"
            "Keys, files and the environment: man mirvo2.\n";

@@ -11,8 +11,9 @@ class SetupDialog {
 public:
     virtual ~SetupDialog() = default;
     // Shows the dialog until it closes; true when OK closed it, and only then
-    // has `s` taken the dialog's values.
-    virtual bool showmodal(Settings& s) = 0;
+    // has `s` taken the dialog's values. It is drawn `scale` times as large,
+    // as the main window will be.
+    virtual bool showmodal(Settings& s, int32_t scale) = 0;
 };
 
 // The control states of the dialog "setupform", named after its controls. A

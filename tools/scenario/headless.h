@@ -40,7 +40,7 @@ public:
 
     Bitmap screen; // 640 x 480; rows from clientheight on are outside the window
     int clientwidth = framewidth;
-    int clientheight = windowheight;
+    int clientheight = frameheight;
     bool systemcursor = true;
     Point topleft{320, 300};
     Point pointer{0, 0}; // on the desktop
@@ -66,6 +66,7 @@ public:
         window.scale = scale;
     }
     Area desktoparea() override { return {0, 0, desktop.width, desktop.height}; }
+    Area workarea() override { return desktoparea(); }
     void setstayontop(bool on) override { ontop = on; }
     void placewindow(Point topleft, int32_t width, int32_t height) override;
     // Full screen shows the frame as it is.

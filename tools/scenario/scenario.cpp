@@ -52,7 +52,7 @@ bool readkey(std::string word, uint16_t& key, uint8_t& shift)
         {"escape", vkescape},   {"up", vkup},           {"down", vkdown},         {"left", vkleft},
         {"right", vkright},     {"pageup", vkprior},    {"pagedown", vknext},     {"enter", vkreturn},
         {"space", vkspace},     {"home", vkhome},       {"end", vkend},           {"q", vkq},
-        {"f11", vkf11},         {"playpause", vkmediaplaypause}, {"stop", vkmediastop},
+        {"f1", vkf1},           {"f11", vkf11},         {"playpause", vkmediaplaypause}, {"stop", vkmediastop},
         {"nexttrack", vkmedianext}, {"prevtrack", vkmediaprevious},
     };
     for (const auto& [name, code] : names) {

@@ -2,6 +2,7 @@
 // (stored names and texts, read as the settings file reads them), then prints
 // how it closed and the options it leaves, as the settings file would hold
 // them. For looking at the dialog and driving it by hand or from a script.
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
         }
     }
     FltkSetupDialog dialog;
-    bool confirmed = dialog.showmodal(s);
+    // At the scale the setting fixes, as the program shows it then.
+    bool confirmed = dialog.showmodal(s, std::max(s.windowscale, 1));
     SettingsFile shown("");
     writesettings(shown, s);
     std::cout << (confirmed ? "OK" : "closed") << "\n" << shown.text();
