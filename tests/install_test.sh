@@ -9,14 +9,14 @@ makescratch
 installbuild "$build"
 
 for f in bin/mirvo2 share/mirvo2/gfx.dat share/mirvo2/doc.dat share/mirvo2/mus.dat \
-         share/applications/mirvo2.desktop share/icons/hicolor/64x64/apps/mirvo2.png share/man/man6/mirvo2.6; do
+         share/applications/mirvo2.desktop share/icons/hicolor/64x64/apps/mirvo2.png share/man/man6/mirvo2.6.gz; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/mirvo2.desktop"
 # The manual page formats without a warning and names every option.
-manwarnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$prefix/share/man/man6/mirvo2.6" 2>&1)
+manwarnings=$(zcat "$prefix/share/man/man6/mirvo2.6.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$manwarnings" ] || { echo "the manual page warns: $manwarnings"; exit 1; }
-manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man6/mirvo2.6" 2>/dev/null | col -b)
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man6/mirvo2.6.gz" 2>/dev/null | col -b)
 for option in -s '--scale N' '--disk DIR' --help --version; do
     grep -q -- "$option" <<<"$manual" || { echo "the manual page does not name $option"; exit 1; }
 done

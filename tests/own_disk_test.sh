@@ -8,7 +8,7 @@ set -euo pipefail
 build=$1
 makescratch
 installbuild "$build"
-[ -f "$prefix/share/man/man1/mirvo2-mkdisk.1" ] || { echo "the man page is not installed"; exit 1; }
+[ -f "$prefix/share/man/man1/mirvo2-mkdisk.1.gz" ] || { echo "the man page is not installed"; exit 1; }
 "$prefix/bin/mirvo2-mkdisk" --help | grep -q 'usage: mirvo2-mkdisk SOURCE' || { echo "no help"; exit 1; }
 
 mkdir -p "$scratch/source/music" "$scratch/source/texts" "$scratch/elsewhere" "$scratch/empty"

@@ -92,6 +92,38 @@ void MainWindow::switchscreen()
     applyalwaysontop();
 }
 
+void MainWindow::mediacommand(MediaCommand c)
+{
+    const PlaybackStatus status = musicstate().status;
+    uint16_t key = vkmediaplaypause;
+    switch (c) {
+    case MediaCommand::play:
+        if (status == PlaybackStatus::playing) return;
+        break;
+    case MediaCommand::pause:
+        if (status != PlaybackStatus::playing) return;
+        break;
+    case MediaCommand::playpause: break;
+    case MediaCommand::stop: key = vkmediastop; break;
+    case MediaCommand::next: key = vkmedianext; break;
+    case MediaCommand::previous: key = vkmediaprevious; break;
+    }
+    keydown(key);
+    keyup(key);
+}
+
+MusicState MainWindow::musicstate() const
+{
+    const std::string& playing = player.state();
+    if (playing == "@off" || playing == "@stop") return {};
+    return {player.ispaused() ? PlaybackStatus::paused : PlaybackStatus::playing, playing};
+}
+
+ModuleTitles MainWindow::moduletitles(const std::string& module) const
+{
+    return panels ? panels->musictitles(module) : ModuleTitles{};
+}
+
 // The closing keeps its window as it is, as it does for F11.
 void MainWindow::followfullscreen(bool on)
 {

@@ -10,6 +10,7 @@
 #include "mainwindow/display.h"
 #include "mainwindow/heldkeys.h"
 #include "mainwindow/messagebox.h"
+#include "mainwindow/nowplaying.h"
 #include "mainwindow/panelcontroller.h"
 #include "mainwindow/phase.h"
 #include "mainwindow/window.h"
@@ -125,6 +126,13 @@ public:
     // The scale scalewindow takes, and the one asked for (0: automatic).
     int32_t chosenscale();
     int32_t askedscale() const;
+
+    // The desktop's media controls (MPRIS): a command acts as its media key
+    // does, under the same rules; the music's state; a module's titles as
+    // the music list has them.
+    void mediacommand(MediaCommand c);
+    MusicState musicstate() const;
+    ModuleTitles moduletitles(const std::string& module) const;
 
     // The speaker button's sample.
     void speakeronclick();

@@ -172,6 +172,17 @@ std::vector<ListItem> PanelController::musicentries() const
     return ListView("bmusiclist", monitor.rect, font, "music.txt", text, archives).items;
 }
 
+ModuleTitles PanelController::musictitles(const std::string& module) const
+{
+    const auto find = [&module](const ListView& list) {
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (!module.empty() && list.items[i].filename == module) return ModuleTitles{list.lines[i], list.items[i].info1};
+        return ModuleTitles{};
+    };
+    if (musiclist) return find(*musiclist);
+    return find(ListView("bmusiclist", monitor.rect, font, "music.txt", text, archives));
+}
+
 void PanelController::followplaying()
 {
     if (!musiclist) return;

@@ -4,6 +4,7 @@
 
 #include "controls/listitem.h"
 #include "controls/monitor.h"
+#include "mainwindow/nowplaying.h"
 
 namespace mirvo {
 
@@ -65,6 +66,8 @@ public:
     // The entries of the music list: the open panel's, or the same list read
     // for the moment.
     std::vector<ListItem> musicentries() const;
+    // A module's title and second line in the music list; empty when it lacks it.
+    ModuleTitles musictitles(const std::string& module) const;
     // An open music list chooses the module playing and scrolls to it.
     void followplaying();
     // n notches of the wheel at p (positive: away from the user): an open

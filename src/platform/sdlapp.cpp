@@ -14,6 +14,7 @@
 #include "platform/desktophost.h"
 #include "platform/mainloop.h"
 #include "platform/messagebox_fltk.h"
+#include "platform/mpris.h"
 #include "platform/quitsignals.h"
 #include "platform/sdlevents.h"
 #include "platform/videostart.h"
@@ -55,15 +56,19 @@ private:
 
 class SdlLoop : public FormLoop {
 public:
-    SdlLoop(MainWindow& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes)
-        : FormLoop(form, clock), window(window), waiter(window.sdlwindow()), boxes(boxes)
+    SdlLoop(MainWindow& form, Clock& clock, SdlWindow& window, FltkMessageBoxes& boxes, MprisService& media)
+        : FormLoop(form, clock), window(window), waiter(window.sdlwindow()), boxes(boxes), media(media)
     {
         watchx11wmstate();
+        waiter.alsowaitfor(media.fd());
     }
 
     void dispatchwaiting() override
     {
         boxes.pump();
+        // The bus is read when it has something; what the music did is
+        // looked at every time.
+        media.process(waiter.takeother());
         if (waiter.pumpdue(now())) {
             SDL_PumpEvents();
             waiter.pumped(now());
@@ -78,6 +83,7 @@ private:
     SdlWindow& window;
     X11Wait waiter;
     FltkMessageBoxes& boxes;
+    MprisService& media;
 };
 
 // For tests of the start: MIRVO2_FIRSTFRAME=1 ends the program once the
@@ -134,7 +140,10 @@ void present(MainWindow& form, DesktopHost& host, FltkMessageBoxes& boxes)
     if (firstframeonly()) return;
     form.buildrest();
     form.startmusic();
-    SdlLoop loop(form, host.clock, host.window, boxes);
+    // The desktop's media controls, once the music plays.
+    MainWindowMedia controls(form);
+    MprisService media(controls);
+    SdlLoop loop(form, host.clock, host.window, boxes, media);
     runmainloop(loop);
 }
 

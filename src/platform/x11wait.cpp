@@ -73,8 +73,19 @@ void X11Wait::wait(uint32_t ms)
         if (XPending(xdisplay(display)) > 0) return;
         caughtup();
     }
-    pollfd connection{ConnectionNumber(xdisplay(display)), POLLIN, 0};
-    readable = poll(&connection, 1, int(ms)) > 0;
+    pollfd connections[] = {{ConnectionNumber(xdisplay(display)), POLLIN, 0}, {other, POLLIN, 0}};
+    const nfds_t count = other >= 0 ? 2 : 1;
+    if (poll(connections, count, int(ms)) <= 0) return;
+    readable = connections[0].revents != 0;
+    otherreadable = otherreadable || (count == 2 && connections[1].revents != 0);
+}
+
+bool X11Wait::takeother()
+{
+    const bool was = otherreadable;
+    // Without an X connection nothing watches the other one.
+    otherreadable = !display;
+    return was;
 }
 
 } // namespace mirvo

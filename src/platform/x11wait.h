@@ -25,6 +25,11 @@ public:
     void pumped(uint32_t now);
     // Sleeps until input is waiting or ms have passed.
     void wait(uint32_t ms);
+    // Another connection the wait ends for (the session bus); -1 for none.
+    void alsowaitfor(int fd) { other = fd; }
+    // Whether the other connection may hold something: it was readable at
+    // the end of a wait (and since taken), or cannot be watched here.
+    bool takeother();
 
 private:
     // Whether the connection may hold input SDL has not seen, and whether
@@ -39,6 +44,8 @@ private:
     unsigned long nextsent = 0; // the request number that follows those sent
     unsigned long lastread = 0; // the last request the server was known to have done
     bool readable = false;      // the last wait ended with the connection readable
+    int other = -1;
+    bool otherreadable = true;
 };
 
 } // namespace mirvo
