@@ -69,8 +69,10 @@ expectdisk() { # "X,Y WxH" WHY
     fail "$2: the window is \"$(disk)\", not $1 ($(cat "$scratch/err"))"
 }
 startdisk() {
+    # A sanitized build has nothing to say about leaks of a program the test ends.
     "${inuser[@]}" WAYLAND_DISPLAY=wayland-1 XDG_CONFIG_HOME="$scratch/config" HOME="$scratch/config" \
-        SDL_AUDIODRIVER=dummy "$scratch/disk/mirvo2" "$@" 2>"$scratch/err" &
+        SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$scratch/disk/mirvo2" "$@" \
+        2>"$scratch/err" &
     pid=$!
     pids+=($pid)
 }
