@@ -3,7 +3,8 @@
 # - a message box at start-up (a damaged archive) closes on SIGTERM: status
 #   143 within a second, and no process is left;
 # - the setup dialog has the program's window class, as the main window;
-# - a run with -s in a fresh HOME leaves nothing there but the settings file;
+# - a run with -s in a fresh HOME leaves nothing there but the settings file,
+#   and as root writes no system-wide toolkit preferences;
 # - the dialog's OK stores its choices at once: a kill -9 right after keeps them;
 # - SIGHUP (the terminal closed) on the main screen ends the program as
 #   SIGTERM does, the settings stored, status 129;
@@ -54,7 +55,10 @@ endsin $pid 1
 xdotool search --onlyvisible --name '^Mirvo \]\[$' >/dev/null 2>&1 && fail "the box outlived the program"
 
 # The setup dialog in a fresh HOME: its class, OK, the main window's class,
-# then the usual way out.
+# then the usual way out. Run as root, the dialog's toolkit leaves its
+# system-wide preferences as they were too (it used to write them).
+sysprefs=/etc/fltk/fltk.org/fltk.prefs
+prefsbefore=$(stat -c '%n %y' "$sysprefs" 2>/dev/null || echo none)
 home=$scratch/home2
 mkdir -p "$home"
 (cd "$build" && HOME=$home exec ./mirvo2 -s 2>"$scratch/err2") &
@@ -73,6 +77,8 @@ endsin $pid 5
 [ "$status" = 143 ] || fail "SIGTERM after the dialog: $status"
 files=$(cd "$home" && find . -type f | sort)
 [ "$files" = "./.config/VKT/Mirvo2.conf" ] || fail "the run left in HOME: $files"
+prefsafter=$(stat -c '%n %y' "$sysprefs" 2>/dev/null || echo none)
+[ "$prefsafter" = "$prefsbefore" ] || fail "the run wrote the toolkit's system-wide preferences: $prefsafter"
 
 # OK in the dialog, with "Fullscreen" switched off by the keyboard, then a
 # kill -9 as the disk starts: the choices are in the file.

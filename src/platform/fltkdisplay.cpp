@@ -5,6 +5,10 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,17 +16,42 @@ namespace mirvo {
 
 namespace {
 
+// Run as root, the program reads FLTK's system-wide preferences as a user
+// who may not write them: FLTK writes back what it read, and as root it
+// wrote /etc/fltk/fltk.org/fltk.prefs.
+class Unprivileged {
+public:
+    Unprivileged()
+    {
+        if (geteuid() != 0) return;
+        const passwd* nobody = getpwnam("nobody");
+        dropped = seteuid(nobody ? nobody->pw_uid : nobodyid) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (dropped && seteuid(0) != 0) std::perror("mirvo2: cannot take back root's rights");
+    }
+
+private:
+    static constexpr uid_t nobodyid = 65534;
+    bool dropped = false;
+};
+
 // FLTK reads its options from preference files the first time it needs one,
 // and in doing so creates $HOME/.fltk/fltk.org/fltk.prefs. The disk writes no
 // file but its settings file: the options are read once here with HOME
 // pointing where no folder can be made (the user's FLTK options are not
-// read; the system's still are). Nothing else runs yet that reads HOME.
+// read; the system's still are), and not as root. Nothing else runs yet that
+// reads HOME.
 void readoptionsquietly()
 {
     const char* home = std::getenv("HOME");
     const std::string saved = home ? home : "";
     setenv("HOME", "/dev/null", 1);
-    Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+    {
+        Unprivileged reading;
+        Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+    }
     if (home) setenv("HOME", saved.c_str(), 1);
     else unsetenv("HOME");
 }
