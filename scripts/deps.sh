@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libjpeg62-turbo-dev libpng-dev
+  libsdl2-dev libpulse-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenmpt-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libfltk1.3-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxfixes-dev libsystemd-dev
@@ -13,6 +13,7 @@ packages=(
   openbox xdotool x11-utils imagemagick wmctrl
   sway grim wtype dbus-daemon
   librsvg2-bin appstream lintian
+  pulseaudio pulseaudio-utils openmpt123
 )
 
 missing=()

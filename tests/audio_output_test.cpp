@@ -280,6 +280,33 @@ TEST(CallbackProbe, CountsGapsOverOneAndAHalfBuffers)
     EXPECT_NEAR(probe.worstgap(), 0.045, 1e-9);
 }
 
+// A sound server asks for a few hundred frames here, a thousand and more
+// there; libopenmpt's output depends on the sizes it is read in. Through
+// WholeChunks the music is the same, sample for sample, as one long render.
+TEST(WholeChunks, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
+{
+    const std::string file = audiofixtures::writescratch("wholechunks.xm", audiofixtures::makexm());
+    const auto size = int32_t(std::filesystem::file_size(file));
+    MixerDevice whole, pieces;
+    for (MixerDevice* mixer : {&whole, &pieces}) {
+        ASSERT_TRUE(mixer->init(AudioDevice::defaultdevice, 44100, 0));
+        mixer->musicplay(mixer->musicload(file, 0, size, AudioDevice::flagloop));
+    }
+    constexpr int total = 88200, framebytes = 4;
+    std::vector<uint8_t> expected(size_t(total) * framebytes), got(expected.size());
+    whole.render(expected.data(), total);
+    WholeChunks chunks;
+    chunks.reset(pieces);
+    const int sizes[] = {1764, 441, 1, 777, 2048, 1023, 3000};
+    for (int done = 0, i = 0; done < total; ++i) {
+        const int n = std::min(sizes[i % std::size(sizes)], total - done);
+        chunks.render(pieces, got.data() + size_t(done) * framebytes, n);
+        done += n;
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(got == expected) << "the music depends on how the device asked for it";
+}
+
 } // namespace
 
 } // namespace mirvo

@@ -1,9 +1,67 @@
 #include "platform/audio_output.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <utility>
 
 namespace mirvo {
+
+namespace {
+
+// The real-time priority the audio thread asks for: low among real-time
+// threads, so sound servers and the kernel's own stay above it.
+constexpr int audiopriority = 10;
+
+} // namespace
+
+// SDL only raises its audio thread's niceness, libpulse not even that, and a
+// busy desktop can keep a nice thread off the core for longer than a buffer
+// lasts. Where the system allows it (root, CAP_SYS_NICE, or an rtprio limit
+// such as the audio group's) the thread takes round-robin real-time
+// scheduling; elsewhere it stays as it was. The render is short and never
+// blocks for long, and the kernel's real-time throttling bounds it should it
+// ever spin.
+void raiseaudiothread()
+{
+    int priority = audiopriority;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur > 0 && limit.rlim_cur != RLIM_INFINITY)
+        priority = std::min(priority, int(limit.rlim_cur));
+    sched_param param{};
+    param.sched_priority = priority;
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param); // refused: keep the priority it has
+}
+
+void WholeChunks::reset(const MixerDevice& mixer)
+{
+    framebytes = size_t(mixer.framebytes());
+    chunk.assign(size_t(MixerDevice::chunkframes) * framebytes, 0);
+    left = 0;
+}
+
+void WholeChunks::render(MixerDevice& mixer, uint8_t* buffer, int frames)
+{
+    constexpr int whole = MixerDevice::chunkframes;
+    const int early = std::min(frames, left);
+    std::memcpy(buffer, chunk.data() + size_t(whole - left) * framebytes, size_t(early) * framebytes);
+    left -= early;
+    buffer += size_t(early) * framebytes;
+    frames -= early;
+    const int direct = frames - frames % whole;
+    if (direct > 0) mixer.render(buffer, direct);
+    buffer += size_t(direct) * framebytes;
+    frames -= direct;
+    if (frames == 0) return;
+    mixer.render(chunk.data(), whole);
+    std::memcpy(buffer, chunk.data(), size_t(frames) * framebytes);
+    left = whole - frames;
+}
 
 void CallbackProbe::reset(double bufferseconds)
 {
@@ -106,9 +164,13 @@ void OutputDevice::watch()
         const bool reopened = port->open(*this);
         guard.lock();
         open = reopened;
-        if (!reopened && !lossreported)
-            note("the sound device went away and no other can be opened; the disk goes on silently and tries "
-                 "again every " + std::to_string((timing.retry.count() + 500) / 1000) + " seconds");
+        if (!reopened && !lossreported) {
+            std::ostringstream text;
+            text << "the sound device went away and no other can be opened; the disk goes on silently and tries "
+                    "again every "
+                 << double(timing.retry.count()) / 1000 << " seconds";
+            note(text.str());
+        }
         if (reopened && lossreported) note("sound is back");
         lossreported = !reopened;
     }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "portable/audio_mixer.h"
 
@@ -29,6 +30,25 @@ public:
     // learns of a loss; without it the loss is found by polling lost().
     virtual void onloss(std::function<void()> /*notify*/) {}
 };
+
+// Hands a device the mixer's output in whatever sizes it asks for, while the
+// mixer only ever renders whole chunks: the music is then the same, sample for
+// sample, as the offline render and as SDL's output. What a call leaves of its
+// last chunk starts the next one, so an event is heard at most a chunk later.
+class WholeChunks {
+public:
+    void reset(const MixerDevice& mixer);
+    void render(MixerDevice& mixer, uint8_t* buffer, int frames);
+
+private:
+    std::vector<uint8_t> chunk; // the last chunk made
+    size_t framebytes = 0;
+    int left = 0; // frames at its end not yet handed out
+};
+
+// Asks for real-time scheduling for the calling thread, the one that renders
+// into the output, where the system allows it.
+void raiseaudiothread();
 
 // Counts late audio callbacks: a gap between two starts of more than one and
 // a half buffer durations means the output ran dry or nearly so.
@@ -59,7 +79,7 @@ struct OutputTiming {
 
 // A mixer playing on an output port that it keeps open. When the output is
 // lost a watcher thread opens the default output again, at once and then
-// every few seconds while there is none; meanwhile the program goes on and
+// every `retry` while there is none; meanwhile the program goes on and
 // the music waits where it was. Every operation of the mixer stays as quick
 // as before: opening a device happens on the watcher, never under the
 // mixer's lock.
@@ -77,6 +97,9 @@ public:
 
     // True while an output is open and playing.
     bool outputopen();
+
+protected:
+    OutputPort& outputport() { return *port; }
 
 private:
     void watch();

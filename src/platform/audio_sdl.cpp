@@ -2,11 +2,6 @@
 
 #include <SDL.h>
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,27 +12,6 @@ namespace {
 
 // Frames a callback asks for: 23 ms at 44100 Hz.
 constexpr Uint16 bufferframes = 1024;
-
-// The real-time priority the audio thread asks for: low among real-time
-// threads, so sound servers and the kernel's own stay above it.
-constexpr int audiopriority = 10;
-
-// SDL only raises its audio thread's niceness, and a busy desktop can still
-// keep a nice thread off the core for longer than a buffer lasts. Where the
-// system allows it (root, CAP_SYS_NICE, or an rtprio limit such as the audio
-// group's) the thread takes round-robin real-time scheduling; elsewhere it
-// stays as SDL left it. The callback is short and never blocks for long, and
-// the kernel's real-time throttling bounds it should it ever spin.
-void raiseaudiothread()
-{
-    int priority = audiopriority;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur > 0 && limit.rlim_cur != RLIM_INFINITY)
-        priority = std::min(priority, int(limit.rlim_cur));
-    sched_param param{};
-    param.sched_priority = priority;
-    pthread_setschedparam(pthread_self(), SCHED_RR, &param); // refused: keep SDL's priority
-}
 
 class SdlOutputPort : public OutputPort {
 public:
@@ -128,7 +102,9 @@ private:
 
 } // namespace
 
-SdlAudioDevice::SdlAudioDevice() : OutputDevice(std::make_unique<SdlOutputPort>()) {}
+std::unique_ptr<OutputPort> makesdlport() { return std::make_unique<SdlOutputPort>(); }
+
+SdlAudioDevice::SdlAudioDevice() : OutputDevice(makesdlport()) {}
 
 SdlAudioDevice::~SdlAudioDevice() { free(); }
 

@@ -11,6 +11,9 @@ namespace mirvo {
 //
 // With MIRVO2_AUDIOPROBE set in the environment, every callback is timed and
 // the count of late ones is written to stderr when the device closes.
+// The SDL output alone, on SDL's audio subsystem, which its user starts.
+std::unique_ptr<OutputPort> makesdlport();
+
 class SdlAudioDevice : public OutputDevice {
 public:
     SdlAudioDevice();

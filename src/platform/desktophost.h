@@ -4,7 +4,7 @@
 
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/audio_sdl.h"
+#include "platform/audio_desktop.h"
 #include "platform/messagebox_fltk.h"
 #include "platform/sdldisplay.h"
 #include "platform/sdlwindow.h"
@@ -68,7 +68,7 @@ public:
     SdlWindow window;
 
 private:
-    SdlAudioDevice sound;
+    DesktopAudioDevice sound;
     SettingsFile settingsfile;
     QuittableSetupDialog setupdialog;
     FltkMessageBoxes& boxes;

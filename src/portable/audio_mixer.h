@@ -8,6 +8,7 @@
 
 #include "music/audiodevice.h"
 #include "portable/audio_limiter.h"
+#include "portable/prioritymutex.h"
 
 namespace openmpt {
 class module;
@@ -51,6 +52,9 @@ public:
     void samplefree(uint32_t sample) override;
 
     // Fills `frames` frames of output; silence when not initialised or stopped.
+    // libopenmpt's output depends on the sizes it is read in: only calls of
+    // whole chunks give the same music as any other such calls (see
+    // WholeChunks).
     void render(uint8_t* buffer, int frames);
 
     bool initialised() const { return ready; }
@@ -102,7 +106,7 @@ private:
         return lasthandle;
     }
 
-    std::mutex lock; // held by render(), and by the other operations only for swaps
+    PriorityMutex lock; // held by render(), and by the other operations only for swaps
     bool ready = false;
     bool running = false;
     int32_t freq = 44100;
