@@ -1,9 +1,12 @@
 #include "vector/tokenizer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace mirvo {
 
@@ -36,6 +39,26 @@ int64_t decimalmagnitude(std::string_view s)
         if (c != '0') return exponent + intdigits - position;
     }
     return 0;
+}
+
+// The value of a checked number text (digits, optional period and fraction,
+// optional exponent, no sign), correctly rounded; out of range when it over-
+// or underflows a double. The browser build's C++ library has no
+// floating-point from_chars: its strtod reads such a text the same way.
+std::errc parsedecimal(std::string_view body, double& v)
+{
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (ec == std::errc() && end != body.data() + body.size()) return std::errc::invalid_argument;
+    return ec;
+#else
+    const std::string text(body);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::errc::invalid_argument;
+    return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
 }
 
 int32_t roundtoint32(double v)
@@ -71,12 +94,12 @@ bool readnumber(std::string_view s, double& value)
 
     const std::string_view body = s.substr(start);
     double v = 0;
-    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    const std::errc ec = parsedecimal(body, v);
     if (ec == std::errc::result_out_of_range || !std::isfinite(v)) {
         // Too small reads as zero; too large is no number a coordinate can hold.
         if (decimalmagnitude(body) > 0) return false;
         v = 0;
-    } else if (ec != std::errc() || end != body.data() + body.size()) {
+    } else if (ec != std::errc()) {
         return false;
     }
     value = negative ? -v : v;
