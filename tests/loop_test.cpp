@@ -118,4 +118,16 @@ TEST(LoopStepper, AnOutsideTimerKeepsTheTicksOnTheirBeat)
     EXPECT_EQ(waits, (std::vector<uint32_t>{20, 0, 20, 0, 20}));
 }
 
+// A timer that always fires a little late, as a page's setTimeout does: the
+// ticks stay on their 20 ms beat instead of drifting by the lateness each time.
+TEST(LoopStepper, ALateTimerDoesNotPushTheBeatBack)
+{
+    constexpr uint32_t lateness = 3;
+    FakeHost host;
+    host.lasttick = 4;
+    LoopStepper loop(host);
+    while (const std::optional<uint32_t> wait = loop.step()) host.clock += *wait + (*wait > 0 ? lateness : 0);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"tick@1023", "tick@1043", "tick@1063", "tick@1083"}));
+}
+
 } // namespace mirvo
