@@ -12,7 +12,7 @@ declare -A rank=(
   [controls]=3
   [mainwindow]=4
   [portable]=5
-  [platform]=6
+  [platform]=6 [web]=6
 )
 bad=0
 for unit in "${!rank[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -182,6 +183,7 @@ const Scenario::Command Scenario::commands[] = {
     {"focus lost", 2, 2, &Scenario::dofocuslost},
     {"close", 1, 1, &Scenario::doclose},
     {"shot", 2, 2, &Scenario::doshot},
+    {"sound", 3, 3, &Scenario::dosound},
     {"expect phase", 3, 3, &Scenario::expectphase},
     {"expect window", 4, 4, &Scenario::expectwindow},
     {"expect fullscreen", 3, 3, &Scenario::expectdisplay},
@@ -325,6 +327,24 @@ Scenario::Status Scenario::doshot(const Line& line)
 {
     const std::string path = outfolder.empty() ? line.w[1] : outfolder + "/" + line.w[1];
     if (!savepng(window.screen, path, window.clientheight)) {
+        line.say() << "cannot write " << path << '\n';
+        return failed;
+    }
+    return passed;
+}
+
+// The mixer renders only when asked: these are the frames a device would
+// have pulled next.
+Scenario::Status Scenario::dosound(const Line& line)
+{
+    long long frames = 0;
+    if (!line.number(2, frames) || frames < 0) return line.bad();
+    const std::string path = outfolder.empty() ? line.w[1] : outfolder + "/" + line.w[1];
+    std::vector<uint8_t> bytes(size_t(frames) * size_t(sound.framebytes()));
+    sound.render(bytes.data(), int(frames));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
         line.say() << "cannot write " << path << '\n';
         return failed;
     }

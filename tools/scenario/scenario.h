@@ -16,6 +16,7 @@ namespace mirvo {
 // clock, fed from a script of commands (one a line, '#' starts a comment):
 //   set NAME VALUE, wait MS, move X Y, press X Y [button], release X Y [button],
 //   click NAME, wheel up|down, keydown KEY, keyup KEY, focus lost, close, shot FILE.png,
+//   sound FILE FRAMES,
 //   expect phase N, expect pixel X Y R G B, expect window X Y, expect ended,
 //   expect fullscreen 0|1, expect ontop 0|1
 // Pointer positions are in window pixels (a scaled window's too); the
@@ -78,6 +79,7 @@ private:
     Status dofocuslost(const Line& line);
     Status doclose(const Line& line);
     Status doshot(const Line& line);
+    Status dosound(const Line& line);
     Status expectphase(const Line& line);
     Status expectwindow(const Line& line);
     Status expectdisplay(const Line& line);

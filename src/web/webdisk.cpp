@@ -1,0 +1,59 @@
+#include "web/webdisk.h"
+
+#include "portable/folderfaces.h"
+#include "web/page.h"
+
+namespace mirvo {
+
+uint32_t PageClock::now() { return page::now(); }
+
+WebDisk::WebDisk() : text(folderfaces(fontfolder))
+{
+    Services services;
+    services.window = &window;
+    services.clock = &clock;
+    services.audio = &sound;
+    services.text = &text;
+    services.display = &display;
+    services.messagebox = &messages;
+    services.settingsfile = &settings;
+    services.datafolders = {diskfolder};
+    mainwindow.emplace(services);
+}
+
+WebDisk::~WebDisk()
+{
+    if (stepper && !ended) mainwindow->shutdown();
+}
+
+void WebDisk::start()
+{
+    mainwindow->buildcover();
+    mainwindow->paint({0, 0, framewidth, window.clientheight});
+    mainwindow->buildrest();
+    mainwindow->startmusic();
+    stepper.emplace(static_cast<LoopHost&>(*this));
+    tellpage();
+}
+
+std::optional<uint32_t> WebDisk::step()
+{
+    if (ended) return std::nullopt;
+    const std::optional<uint32_t> wait = stepper->step();
+    if (!wait) {
+        // The close was granted: the settings are stored, the sound stops.
+        mainwindow->shutdown();
+        ended = true;
+    }
+    tellpage();
+    return wait;
+}
+
+void WebDisk::tellpage()
+{
+    if (window.systemcursor == systemcursorshown) return;
+    systemcursorshown = window.systemcursor;
+    page::systemcursor(systemcursorshown);
+}
+
+} // namespace mirvo
