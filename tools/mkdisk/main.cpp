@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "build.h"
 #include "setup/commandline.h"
+#include "webpage.h"
 
 namespace mirvo {
 
@@ -16,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* usagetext =
-    "usage: mirvo2-mkdisk SOURCE [-o OUT] [--transliterate] [--search DIR]... [--stock DIR] [--links-out]\n";
+    "usage: mirvo2-mkdisk SOURCE [-o OUT] [--transliterate] [--search DIR]... [--stock DIR] [--links-out]\n"
+    "       mirvo2-mkdisk SOURCE --web OUT.html [--player FILE] [options as above]\n";
 
 constexpr const char* helptext =
     "Makes a disk of Mirvo ][ (gfx.dat, doc.dat, mus.dat) from a disk source folder.\n"
@@ -30,6 +33,10 @@ constexpr const char* helptext =
     "                    (default: the disk installed with the program)\n"
     "  --links-out       let links in the folder point to files out of it (whatever\n"
     "                    they point to goes into the disk)\n"
+    "  --web OUT.html    write the disk as one web page that plays it in a browser,\n"
+    "                    instead of the three archives\n"
+    "  --player FILE     the player page to put the disk in (default: the one\n"
+    "                    installed with the program)\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -102,17 +109,44 @@ bool makefolder(const fs::path& out)
     return false;
 }
 
+// The disk as a web page; the player given, else the one installed with the
+// program. Its status.
+int writepage(const DiskArchives& disk, const fs::path& source, const fs::path& out, std::optional<fs::path> player)
+{
+    if (!player) {
+        std::error_code error;
+        const fs::path self = fs::read_symlink("/proc/self/exe", error);
+        const fs::path data = (self.parent_path() / MIRVO_DATA_FROM_BIN).lexically_normal();
+        player = findplayer({data});
+        if (player->empty()) {
+            std::cerr << "mirvo2-mkdisk: no web player is installed: there is no " << printablename((data / playername).string())
+                      << "; nothing was written\n    fix: install the web build (see \"Publish your disk as a web "
+                      << "page\" in the README), or name its " << playername << " with --player\n";
+            return 1;
+        }
+    }
+    std::string failure;
+    if (!writewebpage(*player, disk, disktitle(source), out, failure)) {
+        std::cerr << "mirvo2-mkdisk: " << printablename(failure) << "; nothing was written\n";
+        return 1;
+    }
+    std::cout << "written to " << printablename(out.string()) << '\n';
+    return 0;
+}
+
 int run(int argc, char** argv)
 {
     DiskOptions options;
     fs::path out = ".";
     bool sourcegiven = false;
     std::optional<fs::path> stock;
+    std::optional<fs::path> web, player;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool valued = a == "-o" || a == "--output" || a == "--search" || a == "--stock";
-        if (valued && i + 1 >= argc) {
-            std::cerr << "mirvo2-mkdisk: " << a << " needs a folder\n" << usagetext;
+        const bool filed = a == "--web" || a == "--player";
+        if ((valued || filed) && i + 1 >= argc) {
+            std::cerr << "mirvo2-mkdisk: " << a << " needs a " << (filed ? "file" : "folder") << "\n" << usagetext;
             return 2;
         }
         if (a == "-h" || a == "--help") {
@@ -127,6 +161,10 @@ int run(int argc, char** argv)
             options.searchfolders.push_back(argv[++i]);
         } else if (a == "--stock") {
             stock = argv[++i];
+        } else if (a == "--web") {
+            web = argv[++i];
+        } else if (a == "--player") {
+            player = argv[++i];
         } else if (a == "--transliterate") {
             options.transliterate = true;
         } else if (a == "--links-out") {
@@ -166,6 +204,7 @@ int run(int argc, char** argv)
                   << "; nothing was written\n";
         return 1;
     }
+    if (web) return writepage(*disk, options.source, *web, player);
     if (!makefolder(out)) return 1;
     std::string failure;
     if (!writedisk(*disk, out, failure)) {
