@@ -66,7 +66,7 @@ enum ModifierKey : uint8_t { ssshift = 1, ssalt = 2, ssctrl = 4 };
 
 // The main window: creation, destruction, close requests and the 20 ms frame
 // handler that drives everything on screen.
-class MainWindow final : private PanelHost {
+class MainWindow : private PanelHost {
 public:
     explicit MainWindow(Services services);
     ~MainWindow();

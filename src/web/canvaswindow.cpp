@@ -52,7 +52,7 @@ void CanvasWindow::copy(const Bitmap& bitmap, Area src, int x, int y)
     dest.left = std::max(dest.left, 0);
     dest.top = std::max(dest.top, 0);
     dest.right = std::min(dest.right, int(framewidth));
-    dest.bottom = std::min(dest.bottom, clientheight);
+    dest.bottom = std::min(dest.bottom, int(frameheight));
     if (dest.left >= dest.right || dest.top >= dest.bottom) return;
     for (int row = dest.top; row < dest.bottom; ++row) {
         const uint8_t* s = bitmap.at(src.left + dest.left - x, src.top + row - y);

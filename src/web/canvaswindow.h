@@ -36,13 +36,12 @@ public:
     void pointerleft() { over = false; }
 
     // framewidth x frameheight pixels, four bytes each (red, green, blue,
-    // opaque alpha); rows from clientheight on are not shown.
+    // opaque alpha).
     const uint8_t* pixels() const { return rgba.data(); }
     // The area changed since the last call, right and bottom exclusive;
     // empty when nothing changed.
     Area takechanged();
 
-    int clientheight = windowheight;
     bool systemcursor = true;
 
 private:

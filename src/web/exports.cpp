@@ -73,10 +73,9 @@ EMSCRIPTEN_KEEPALIVE void mirvo_keyup(WebDisk* disk, int key) { disk->form().key
 EMSCRIPTEN_KEEPALIVE void mirvo_focuslost(WebDisk* disk) { disk->form().focuslost(); }
 EMSCRIPTEN_KEEPALIVE void mirvo_close(WebDisk* disk) { disk->form().close(); }
 
-// The canvas: its RGBA pixels, the rows shown, and the area changed since
-// the last call (left, top, right, bottom into `area`; false when none).
+// The canvas: its RGBA pixels, and the area changed since the last call
+// (left, top, right, bottom into `area`; false when none).
 EMSCRIPTEN_KEEPALIVE const uint8_t* mirvo_pixels(WebDisk* disk) { return disk->window.pixels(); }
-EMSCRIPTEN_KEEPALIVE int mirvo_clientheight(WebDisk* disk) { return disk->window.clientheight; }
 EMSCRIPTEN_KEEPALIVE int mirvo_changed(WebDisk* disk, int32_t* area)
 {
     const Area a = disk->window.takechanged();

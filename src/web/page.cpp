@@ -11,9 +11,9 @@ EM_JS(uint32_t, jsnow, (), {
     const page = Module["page"];
     return page && page.now ? page.now() >>> 0 : 0;
 });
-EM_JS(void, jsfullscreen, (int on, int clientheight), {
+EM_JS(void, jsfullscreen, (int on), {
     const page = Module["page"];
-    if (page && page.fullscreen) page.fullscreen(on != 0, clientheight);
+    if (page && page.fullscreen) page.fullscreen(on != 0);
 });
 EM_JS(void, jswindowscale, (int n), {
     const page = Module["page"];
@@ -44,7 +44,7 @@ EM_JS(int, jsmessageopen, (), {
 namespace page {
 
 uint32_t now() { return jsnow(); }
-void fullscreen(bool on, int32_t clientheight) { jsfullscreen(on ? 1 : 0, clientheight); }
+void fullscreen(bool on) { jsfullscreen(on ? 1 : 0); }
 void windowscale(int32_t n) { jswindowscale(n); }
 int32_t viewportwidth() { return jsviewport(0); }
 int32_t viewportheight() { return jsviewport(1); }

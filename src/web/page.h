@@ -11,8 +11,8 @@ namespace page {
 
 // Milliseconds of the page's clock; 0 without one.
 uint32_t now();
-// Shows the canvas full screen or takes it back, and gives it its height.
-void fullscreen(bool on, int32_t clientheight);
+// Shows the canvas full screen or takes it back.
+void fullscreen(bool on);
 // The canvas shows each frame pixel as n x n CSS pixels.
 void windowscale(int32_t n);
 // The page's size in CSS pixels, as the desktop's; 0 without one.

@@ -26,24 +26,16 @@ bool PageDisplay::enummode(int32_t i, DisplayMode& mode)
 DisplayChange PageDisplay::changemode(const DisplayMode& mode)
 {
     if (mode.width != framewidth || mode.height != frameheight) return DisplayChange::badmode;
-    window.clientheight = frameheight;
-    page::fullscreen(true, window.clientheight);
+    page::fullscreen(true);
     return DisplayChange::changed;
 }
 
 void PageDisplay::leavefullscreen()
 {
-    window.clientheight = windowheight;
-    page::fullscreen(false, window.clientheight);
+    page::fullscreen(false);
 }
 
 Area PageDisplay::desktoparea() { return {0, 0, page::viewportwidth(), page::viewportheight()}; }
-
-void PageDisplay::placewindow(Point topleft, int32_t, int32_t height)
-{
-    window.moveto(topleft);
-    window.clientheight = height;
-}
 
 void PageDisplay::setwindowscale(int32_t n) { page::windowscale(n); }
 

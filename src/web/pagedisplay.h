@@ -18,8 +18,9 @@ public:
     DisplayChange changemode(const DisplayMode& mode) override;
     void leavefullscreen() override;
     Area desktoparea() override;
+    Area workarea() override { return desktoparea(); }
     void setstayontop(bool) override {}
-    void placewindow(Point topleft, int32_t width, int32_t height) override;
+    void placewindow(Point topleft, int32_t, int32_t) override { window.moveto(topleft); }
     void setwindowscale(int32_t n) override;
 
 private:

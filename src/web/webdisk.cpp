@@ -1,13 +1,14 @@
 #include "web/webdisk.h"
 
-#include "portable/folderfaces.h"
 #include "web/page.h"
 
 namespace mirvo {
 
 uint32_t PageClock::now() { return page::now(); }
 
-WebDisk::WebDisk() : text(folderfaces(fontfolder))
+WebDisk::WebDisk() = default;
+
+Services WebDisk::services()
 {
     Services services;
     services.window = &window;
@@ -18,20 +19,20 @@ WebDisk::WebDisk() : text(folderfaces(fontfolder))
     services.messagebox = &messages;
     services.settingsfile = &settings;
     services.datafolders = {diskfolder};
-    mainwindow.emplace(services);
+    return services;
 }
 
 WebDisk::~WebDisk()
 {
-    if (stepper && !ended) mainwindow->shutdown();
+    if (stepper && !ended) mainwindow.shutdown();
 }
 
 void WebDisk::start()
 {
-    mainwindow->buildcover();
-    mainwindow->paint({0, 0, framewidth, window.clientheight});
-    mainwindow->buildrest();
-    mainwindow->startmusic();
+    mainwindow.buildcover();
+    mainwindow.paint({0, 0, framewidth, frameheight});
+    mainwindow.buildrest();
+    mainwindow.startmusic();
     stepper.emplace(static_cast<LoopHost&>(*this));
     tellpage();
 }
@@ -42,7 +43,7 @@ std::optional<uint32_t> WebDisk::step()
     const std::optional<uint32_t> wait = stepper->step();
     if (!wait) {
         // The close was granted: the settings are stored, the sound stops.
-        mainwindow->shutdown();
+        mainwindow.shutdown();
         ended = true;
     }
     tellpage();

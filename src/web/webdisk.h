@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
 #include "portable/audio_mixer.h"
+#include "portable/folderfaces.h"
 #include "portable/loop.h"
 #include "portable/text_freetype.h"
 #include "setup/settingsfile.h"
@@ -45,7 +46,7 @@ public:
     // nothing once the disk has ended.
     std::optional<uint32_t> step();
 
-    MainWindow& form() { return *mainwindow; }
+    MainWindow& form() { return mainwindow; }
     CanvasWindow window;
     MixerDevice sound;
 
@@ -53,8 +54,10 @@ private:
     uint32_t now() override { return clock.now(); }
     void dispatchwaiting() override {}
     void waitforevent(uint32_t) override {}
-    void tick() override { mainwindow->tick(); }
-    bool finished() override { return mainwindow->closed(); }
+    void tick() override { mainwindow.tick(); }
+    bool finished() override { return mainwindow.closed(); }
+    // The seams the main window is made with: the members above it.
+    Services services();
     // Brings the page up to date with what the step changed.
     void tellpage();
 
@@ -62,8 +65,8 @@ private:
     PageDisplay display{window};
     PageMessages messages;
     SettingsFile settings{settingspath};
-    FreeTypeTextRenderer text;
-    std::optional<MainWindow> mainwindow;
+    FreeTypeTextRenderer text{folderfaces(fontfolder)};
+    MainWindow mainwindow{services()};
     std::optional<LoopStepper> stepper;
     bool ended = false;
     bool systemcursorshown = true;

@@ -33,7 +33,7 @@ SETTINGS = {"Rotor-zoom": "0", "Fade": "0", "Run setup": "0"}
 # frame pixels.
 STEPS = [
     ("wait 6000\nmove 300 200\nwait 1000\n", [("move", 300, 200), ("sleep", 1.0)], "arrow.png"),
-    ("press 547 230\nrelease 547 230\nwait 3000\n", [("click", 547, 230), ("sleep", 3.0)], "entry.png"),
+    ("move 547 230\npress 547 230\nrelease 547 230\nwait 3000\n", [("click", 547, 230), ("sleep", 3.0)], "entry.png"),
     ("keydown down\nkeyup down\nwait 2000\n", [("key", "\ue015"), ("sleep", 2.0)], "scrolled.png"),
 ]
 SOUND_SECONDS = 10

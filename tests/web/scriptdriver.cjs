@@ -90,7 +90,7 @@ async function drivescript(factory, archives, script, seen) {
         else if (command === "close") input(() => module._mirvo_close(disk));
         else if (command === "shot") {
             module._mirvo_changed(disk, area);
-            const height = module._mirvo_clientheight(disk);
+            const height = 480;
             const pixels = module._mirvo_pixels(disk);
             seen.shot(a, { height, rgba: module.HEAPU8.subarray(pixels, pixels + 640 * height * 4) });
         } else if (command === "sound") {

@@ -3,7 +3,7 @@
 // fetches nothing.
 "use strict";
 (function () {
-    const framewidth = 640;
+    const framewidth = 640, frameheight = 480;
     const settingskey = "SOFTWARE\\VKT\\Mirvo2";
     const settingsfile = "/settings/Mirvo2.conf";
     const soundchunk = 2048; // frames the sound callback asks for at a time
@@ -56,11 +56,7 @@
 
     const page = {
         now: () => Math.floor(performance.now()),
-        fullscreen(on, height) {
-            if (canvas.height !== height) {
-                canvas.height = height; // which clears the canvas
-                redrawall = true;
-            }
+        fullscreen(on) {
             if (on && document.fullscreenElement !== canvas && canvas.requestFullscreen)
                 canvas.requestFullscreen().catch(() => {}); // refused without a gesture
             else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -85,11 +81,11 @@
         const heap = module.HEAPU8;
         if (!image || image.data.buffer !== heap.buffer) {
             const pixels = module._mirvo_pixels(disk);
-            image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, framewidth * 480 * 4), framewidth, 480);
+            image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, framewidth * frameheight * 4), framewidth, frameheight);
         }
         const changed = module._mirvo_changed(disk, area);
         if (redrawall) {
-            context.putImageData(image, 0, 0, 0, 0, framewidth, canvas.height);
+            context.putImageData(image, 0, 0);
             redrawall = false;
         } else if (changed) {
             const [l, t, r, b] = module.HEAP32.subarray(area >> 2, (area >> 2) + 4);
