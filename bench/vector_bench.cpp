@@ -40,6 +40,26 @@ void BM_drawclosing(benchmark::State& state)
 }
 BENCHMARK(BM_drawclosing)->Unit(benchmark::kMicrosecond);
 
+// The same tick with 4 MB of credits (a disk's own closing text), scrolled
+// as at the sequence's start, where the visible end of the credits lies
+// farthest from the line's start.
+void BM_drawclosingwithlongcredits(benchmark::State& state)
+{
+    FreeTypeTextRenderer text{fontconfigfaces()};
+    std::string credits;
+    while (credits.size() < (4u << 20)) credits += "Thanks to everybody who listened. ";
+    ClosingSequence closing;
+    closing.start(diskmesh(), {closinggreets(), diskcredits(credits)}, text);
+    float t = 0;
+    for (auto _ : state) {
+        closing.draw(255, t, text);
+        t += 0.8f;
+        benchmark::DoNotOptimize(closing.endcoverbitmap.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_drawclosingwithlongcredits)->Unit(benchmark::kMicrosecond);
+
 // The cover alone: what the vector scene costs a frame.
 void BM_endcoverframe(benchmark::State& state)
 {

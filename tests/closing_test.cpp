@@ -10,6 +10,8 @@
 #include "frames/closing.h"
 #include "base/settings.h"
 #include "archives/archive.h"
+#include "platform/fontconfigfaces.h"
+#include "portable/text_freetype.h"
 #include "vector/mesh.h"
 
 namespace mirvo {
@@ -239,6 +241,43 @@ TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
             EXPECT_GT(lit, b.width * b.height / 8) << "level " << int(level) << " t " << t;
             EXPECT_LT(lit, b.width * b.height * 3 / 4) << "level " << int(level) << " t " << t;
         }
+}
+
+} // namespace mirvo
+
+namespace mirvo {
+
+// A closing line of hundreds of thousands of characters costs a frame what a
+// short one does: only the characters near the bands are walked, and the
+// strip is the same as drawn from the line's start.
+TEST(ClosingScroller, ALongLineIsDrawnFromNearTheBandWithTheSamePixels)
+{
+    std::string words;
+    while (words.size() < 300000) words += "Credits to everybody, " + std::to_string(words.size()) + "! ";
+    const ClosingTexts lines{diskgreets(words), diskcredits(words)};
+    FreeTypeTextRenderer text{fontconfigfaces()};
+    ClosingSequence stopped, whole;
+    stopped.start({}, lines, text);
+    whole.start({}, lines, text);
+    whole.greetsstops = whole.creditsstops = {}; // no stops: every frame walks from the start
+    for (float t : {0.0f, 1000.5f, 50000.0f, 400000.0f, 1.3e6f}) {
+        stopped.draw(255, t, text);
+        whole.draw(255, t, text);
+        EXPECT_EQ(stopped.scrollerbitmap.pixels, whole.scrollerbitmap.pixels) << t;
+    }
+    BlockText counted;
+    ClosingSequence measured;
+    measured.start({}, lines, counted);
+    for (float t : {1000.5f, 400000.0f}) {
+        counted.calls.clear();
+        measured.draw(255, t, counted);
+        // The characters walked before the band: fewer than a stride and
+        // what a glyph may reach.
+        for (const BlockText::Call& call : counted.calls) {
+            const size_t before = size_t(std::max(0, call.clip.left - call.x)) / 6;
+            EXPECT_LE(std::min(call.text.size(), before), ScrollerStops::scrollerstride + 64 / 6 + 1) << t;
+        }
+    }
 }
 
 } // namespace mirvo

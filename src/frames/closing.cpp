@@ -33,6 +33,34 @@ int64_t wrap(int64_t s, int64_t period)
     return ((s % period) + period) % period;
 }
 
+// How far left of its pen a glyph may reach, or right past its next pen:
+// the strip's small font stays far within it.
+constexpr int64_t glyphreach = 64;
+
+ScrollerStops scrollerstops(std::string_view line, const Font& font, TextRenderer& text)
+{
+    ScrollerStops stops;
+    int64_t pen = 0;
+    for (size_t at = 0; at < line.size(); at += ScrollerStops::scrollerstride) {
+        stops.pens.push_back(pen);
+        pen += text.textwidth(font, line.substr(at, ScrollerStops::scrollerstride));
+    }
+    return stops;
+}
+
+// The line drawn from x, starting at the last stop that lies far enough left
+// of the clip that nothing before it can reach in: the same pixels as the
+// whole line drawn from x.
+void drawscrolled(Bitmap& strip, const Font& font, int64_t x, int y, std::string_view line, const ScrollerStops& stops,
+                  Rect clip, TextRenderer& text)
+{
+    const auto after = std::upper_bound(stops.pens.begin(), stops.pens.end(), clip.left - glyphreach - x);
+    const size_t stop = after == stops.pens.begin() ? 0 : size_t(after - stops.pens.begin()) - 1;
+    const int64_t pen = stop < stops.pens.size() ? stops.pens[stop] : 0;
+    text.drawtext(strip, font, int(x + pen), y, line.substr(std::min(line.size(), stop * ScrollerStops::scrollerstride)),
+                  clip);
+}
+
 // The strip's font: Arial bold at 8 points.
 Font closingfont()
 {
@@ -53,6 +81,8 @@ void ClosingSequence::start(std::span<const uint8_t> mesh, ClosingTexts lines, T
     loadasc(std::string_view(reinterpret_cast<const char*>(mesh.data()), mesh.size()), *endcover);
     scrollerbitmap = Bitmap(464, 32, 4);
     const Font font = closingfont();
+    greetsstops = scrollerstops(texts.greets, font, text);
+    creditsstops = scrollerstops(texts.credits, font, text);
     greetswidth = text.textwidth(font, texts.greets) + 30;
     creditswidth = text.textwidth(font, texts.credits) + 30;
 }
@@ -95,10 +125,10 @@ void ClosingSequence::draw(uint8_t level, float t, TextRenderer& text)
 
     const int64_t s = scrolloffset(t);
     const int64_t greetsx = 240 - wrap(s, greetswidth + 240);
-    text.drawtext(strip, font, int(greetsx), 16, texts.greets, inclusive(greetsband));
+    drawscrolled(strip, font, greetsx, 16, texts.greets, greetsstops, inclusive(greetsband), text);
     font.color = {level, 0, 0};
     const int64_t creditsx = wrap(s, creditswidth + 240) - creditswidth + 228;
-    text.drawtext(strip, font, int(creditsx), 2, texts.credits, inclusive(creditsband));
+    drawscrolled(strip, font, creditsx, 2, texts.credits, creditsstops, inclusive(creditsband), text);
 
     fillrect(strip, bandoverlap, black);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "frames/font.h"
@@ -35,6 +36,14 @@ std::string closinggreets();
 std::string diskgreets(std::string_view line);
 std::string diskcredits(std::string_view line);
 
+// Where every scrollerstride-th character of a strip line starts, from the
+// line's start: a frame draws from the last of them left of the band instead
+// of walking the whole line, so its cost does not grow with the line.
+struct ScrollerStops {
+    static constexpr size_t scrollerstride = 1024;
+    std::vector<int64_t> pens; // pens[i]: the pen before character i * scrollerstride
+};
+
 struct ClosingSequence {
     Bitmap endcoverbitmap; // 256 x 256, 32 bits a pixel
     Bitmap scrollerbitmap; // 464 x 32, 32 bits a pixel
@@ -42,6 +51,7 @@ struct ClosingSequence {
     ClosingTexts texts;      // the disk's own, or the stock ones
     int32_t greetswidth = 0;  // width of texts.greets in the strip's font, + 30
     int32_t creditswidth = 0; // width of texts.credits, + 30
+    ScrollerStops greetsstops, creditsstops;
 
     // Builds the scene from the mesh text ("endcover.asc"; empty when the
     // archive has none, which leaves the cover black) and both bitmaps, black.
