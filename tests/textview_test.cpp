@@ -6,6 +6,7 @@
 
 #include "controls/listview.h"
 #include "controls/textview.h"
+#include "archives/diskstamp.h"
 #include "frames/framebuffers.h"
 #include "platform/fontconfigfaces.h"
 #include "portable/text_freetype.h"
@@ -132,8 +133,15 @@ TEST(TextViewLoading, AHugeDocumentShowsItsFirstLinesAndANote)
     };
     for (const Case& c : cases) {
         const Lines lines = layout(c.document, c.wrap);
-        ASSERT_EQ(lines.size(), c.lines + (c.cut ? 1 : 0)) << c.what;
-        EXPECT_EQ(lines.back() == TextView::cutnote(), c.cut) << c.what;
+        ASSERT_GE(lines.size(), c.lines) << c.what;
+        // The note is wrapped like the text: in the narrow view, over lines
+        // of its own.
+        std::string note;
+        for (size_t i = c.lines; i < lines.size(); ++i) note += lines[i];
+        EXPECT_EQ(note, c.cut ? TextView::cutnote() : "") << c.what;
+        if (c.cut) {
+            EXPECT_EQ(lines.size() - c.lines > 1, c.wrap) << c.what;
+        }
         EXPECT_LE(lines.front().size(), bytes) << c.what;
     }
     // The note names the cap.
@@ -440,6 +448,7 @@ TEST(TextViewRealText, TheDisksDocumentsWrapInsideTheRoomOnBothSkins)
     const Rect places[] = {{40, 92, 413, 323}, {44, 44, 394, 435}};
     int documents = 0;
     for (const ArchiveRecord& entry : doc.archives.docdata->entries()) {
+        if (entry.name.starts_with(diskstampprefix)) continue; // the disk's stamp, no document
         ++documents;
         for (Rect place : places) {
             TextView view("btextview", place, testfont(), entry.name, true, freetype(), doc.archives);

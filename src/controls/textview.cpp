@@ -1,6 +1,7 @@
 #include "controls/textview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "frames/painter.h"
@@ -39,7 +40,8 @@ bool TextView::loaddoc(const std::string& name)
         // Laid out one line past the cap at most, which tells that more follows.
         if (cut || lines.size() > maxlines) {
             lines.resize(std::min(lines.size(), maxlines));
-            lines.push_back(cutnote());
+            // Wrapped like the text, so a narrow view shows all of it.
+            layoutparagraph(cutnote(), SIZE_MAX);
         }
     } else {
         lines.push_back("File [" + name + "] doesn't exist in [DOC.DAT]!");
@@ -79,8 +81,8 @@ void TextView::layoutdocument(std::string_view bytes)
 // piece wider than the room is not broken; it takes a line of its own. A
 // single letter that ends the paragraph after spaces is measured with the
 // piece before it, so it is never left alone on a line. Stops one line past
-// maxlines.
-void TextView::layoutparagraph(std::string_view paragraph)
+// linecap.
+void TextView::layoutparagraph(std::string_view paragraph, size_t linecap)
 {
     if (!wrap || paragraph.empty()) {
         lines.emplace_back(paragraph);
@@ -104,7 +106,7 @@ void TextView::layoutparagraph(std::string_view paragraph)
     };
     bool spaceseen = false;
     const size_t n = paragraph.size();
-    for (size_t i = 0; i + 1 < n && lines.size() <= maxlines; ++i) {
+    for (size_t i = 0; i + 1 < n && lines.size() <= linecap; ++i) {
         if (paragraph[i] == ' ') {
             spaceseen = true;
         } else if (spaceseen) {
@@ -112,7 +114,7 @@ void TextView::layoutparagraph(std::string_view paragraph)
             spaceseen = false;
         }
     }
-    if (lines.size() > maxlines) return;
+    if (lines.size() > linecap) return;
     place(n);
     lines.emplace_back(paragraph.substr(linestart));
 }

@@ -88,7 +88,7 @@ protected:
     // The columns and rows lines are clipped to, inclusive.
     Rect textarea() const;
     void layoutdocument(std::string_view bytes);
-    void layoutparagraph(std::string_view paragraph);
+    void layoutparagraph(std::string_view paragraph, size_t linecap = maxlines);
 
     TextRenderer& text;
     Archives& archives;
