@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "archives/archive.h"
+#include "archives/archives.h"
+#include "archives/diskstamp.h"
 #include "test_data.h"
 
 namespace mirvo {
@@ -393,6 +395,72 @@ TEST(Archive, WriterRefusesWhatTheReadersWouldRefuse)
     // Two names of 9 MB make a directory past the 16 MB the readers take.
     const std::vector<ArchiveEntry> entries = {{std::string(9 << 20, 'a'), {}}, {std::string(9 << 20, 'b'), {}}};
     EXPECT_THROW(writearchive(entries), ArchiveError);
+}
+
+} // namespace mirvo
+
+namespace mirvo {
+
+// The archives of one folder are one disk: their stamps agree, or none has
+// one. Archives from different folders are taken as they are.
+TEST(DiskArchives, OneFolderHoldsTheArchivesOfOneDisk)
+{
+    const auto archive = [](const char* stamp) {
+        std::vector<ArchiveEntry> entries{{"a.txt", bytesof("a")}};
+        if (*stamp) entries.push_back({std::string(diskstampprefix) + stamp, {}});
+        return writearchive(entries);
+    };
+    struct Case {
+        const char* what;
+        const char *gfx, *doc, *mus; // each archive's stamp, "" for none
+        const char* refused;         // a part of the message, nullptr when opened
+    } cases[] = {
+        {"one stamp", "1", "1", "1", nullptr},
+        {"no stamp at all", "", "", "", nullptr},
+        {"a picture archive of another disk", "2", "1", "1", "come from different disks"},
+        {"a music archive without a stamp", "1", "1", "", "come from different disks"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("gfx.dat", archive(c.gfx));
+        folder.write("doc.dat", archive(c.doc));
+        folder.write("mus.dat", archive(c.mus));
+        Archives archives;
+        try {
+            archives.open({folder.path.string()});
+            EXPECT_FALSE(c.refused) << c.what;
+        } catch (const ArchiveError& e) {
+            ASSERT_TRUE(c.refused) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
+        }
+    }
+    // Two folders: the pictures from the second, with a stamp of their own.
+    TempFolder first, second;
+    first.write("doc.dat", archive("1"));
+    first.write("mus.dat", archive("1"));
+    second.write("gfx.dat", archive("2"));
+    Archives archives;
+    EXPECT_NO_THROW(archives.open({first.path.string(), second.path.string()}));
+}
+
+TEST(DiskArchives, AFolderThatIsMissingOrAFileIsSaidAsSuch)
+{
+    TempFolder folder;
+    folder.write("file", bytesof("x"));
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.file("gone"), "does not exist"},
+        {folder.file("file"), "is not a folder"},
+        {folder.path.string(), "gfx.dat was not found in"},
+    };
+    for (const auto& [where, message] : cases) {
+        Archives archives;
+        try {
+            archives.open({where});
+            ADD_FAILURE() << where;
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
 }
 
 } // namespace mirvo

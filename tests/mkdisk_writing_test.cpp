@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "archives/archives.h"
+#include "archives/diskstamp.h"
 #include "disk_source_fixture.h"
 
 namespace mirvo {
@@ -117,7 +119,37 @@ TEST(MkdiskWriting, ControlBytesFromTheDescriptionReachTheTerminalEscaped)
     EXPECT_EQ(source.make("--transliterate", &printed), 1);
     EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
-    EXPECT_TRUE(has(printed, "\"\\x1b]0;PWNED\\x07\\x1b[2J.txt\"")) << printed;
+    EXPECT_TRUE(has(printed, "\"texts/\\x1b]0;PWNED\\x07\\x1b[2J.txt\"")) << printed;
+}
+
+} // namespace mirvo
+
+namespace mirvo {
+
+// Every archive of one run carries the run's stamp; an archive left from
+// another run (a run killed between its renames) makes the program refuse
+// the folder instead of showing lists that name what is not there.
+TEST(MkdiskWriting, ArchivesOfTwoRunsAreToldApart)
+{
+    DiskSource source;
+    ASSERT_EQ(source.make("--transliterate"), 0);
+    const std::vector<uint8_t> firstgfx = source.file("out/gfx.dat");
+    std::optional<std::string> stamp;
+    for (const char* name : archivenames) {
+        const std::optional<std::string> own = diskstamp(Archive(source.out() + "/" + name).entries());
+        ASSERT_TRUE(own) << name;
+        if (stamp) {
+            EXPECT_EQ(own, stamp) << name;
+        }
+        stamp = own;
+    }
+    source.text("texts/hello.txt", "Hello again\n");
+    ASSERT_EQ(source.make("--transliterate"), 0);
+    EXPECT_NE(diskstamp(Archive(source.out() + "/doc.dat").entries()), stamp) << "another disk, another stamp";
+    Archives archives;
+    EXPECT_NO_THROW(archives.open({source.out()}));
+    source.folder.write("out/gfx.dat", firstgfx);
+    EXPECT_THROW(archives.open({source.out()}), ArchiveError);
 }
 
 } // namespace mirvo

@@ -2,6 +2,9 @@
 #include "archives/archives.h"
 
 #include <filesystem>
+#include <map>
+
+#include "archives/diskstamp.h"
 
 namespace mirvo {
 
@@ -30,7 +33,16 @@ std::string findarchive(const char* name, const std::vector<std::string>& folder
         std::error_code error;
         if (std::filesystem::exists(path, error)) return infull(path);
     }
-    if (folders.size() == 1) throw ArchiveError(std::string(name) + " was not found in " + describe(folders[0]));
+    if (folders.size() == 1) {
+        std::error_code error;
+        const std::string& folder = folders[0];
+        if (!folder.empty() && !std::filesystem::exists(folder, error))
+            throw ArchiveError("the disk's folder " + printablename(folder) + " does not exist");
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+            throw ArchiveError(printablename(folder) + " is not a folder: give the folder that holds the disk's "
+                               "gfx.dat, doc.dat and mus.dat");
+        throw ArchiveError(std::string(name) + " was not found in " + describe(folder));
+    }
     std::string where;
     for (size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + describe(folders[i]);
@@ -43,15 +55,33 @@ std::optional<std::vector<uint8_t>> findin(const std::unique_ptr<Archive>& archi
     return archive ? archive->find(name, limit) : std::nullopt;
 }
 
+// The archives found in one folder were written together by one run of the
+// disk maker: their stamps (or their lack of one) agree.
+void checkstamps(const std::vector<std::pair<std::string, std::optional<std::string>>>& found)
+{
+    std::map<std::string, std::vector<const std::optional<std::string>*>> byfolder;
+    for (const auto& [path, stamp] : found) byfolder[std::filesystem::path(path).parent_path().string()].push_back(&stamp);
+    for (const auto& [folder, stamps] : byfolder)
+        for (const std::optional<std::string>* stamp : stamps)
+            if (*stamp != *stamps.front())
+                throw ArchiveError("gfx.dat, doc.dat and mus.dat in " + printablename(folder) +
+                                   " come from different disks (a run of mirvo2-mkdisk stopped half way, or an "
+                                   "archive copied in from elsewhere): make the disk again");
+}
+
 } // namespace
 
 void Archives::open(const std::vector<std::string>& folders)
 {
     const std::vector<std::string> here{""};
     const std::vector<std::string>& where = folders.empty() ? here : folders;
-    gfxdata = std::make_unique<Archive>(findarchive("gfx.dat", where));
-    docdata = std::make_unique<Archive>(findarchive("doc.dat", where));
+    const std::string gfxpath = findarchive("gfx.dat", where), docpath = findarchive("doc.dat", where);
+    gfxdata = std::make_unique<Archive>(gfxpath);
+    docdata = std::make_unique<Archive>(docpath);
     musdata = std::make_unique<IndexArchive>(findarchive("mus.dat", where));
+    checkstamps({{gfxpath, diskstamp(gfxdata->entries())},
+                 {docpath, diskstamp(docdata->entries())},
+                 {musdata->filename(), diskstamp(musdata->entries())}});
 }
 
 void Archives::close()
