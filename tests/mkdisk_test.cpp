@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "description.h"
 #include "disk_source_fixture.h"
@@ -39,7 +42,6 @@ TEST(DiskText, PacksUtf8InTheCodePageAndPointsAtWhatItCannot)
         {"é ñ æ … 😀", true, "\xE9 n ae \x85 ?", 0, 0, "", 3}, // é and … are in the code page
         {"x\n\xC3(y\n", false, "x\n(y\n", 2, 1, "not UTF-8 (the byte 0xC3)", 0},
         {"\xED\xA0\x80", true, "", 1, 1, "not UTF-8", 0}, // a surrogate is no character
-        {"ññ ñ\n", false, "", 1, 1, "U+00F1", 0},           // one problem for the line, at its first
     };
     for (const Case& c : cases) {
         std::vector<DiskProblem> problems;
@@ -58,6 +60,14 @@ TEST(DiskText, PacksUtf8InTheCodePageAndPointsAtWhatItCannot)
         }
         EXPECT_EQ(changes.size(), c.changes);
     }
+    // Every character the code page lacks is named, each at its column; a
+    // line in another encoding is said once.
+    std::vector<DiskProblem> problems;
+    packtext("ññ ñ\n\xE9\xE9\n", "t.txt", {false, &problems, nullptr});
+    ASSERT_EQ(problems.size(), 4u);
+    const int columns[] = {1, 2, 4};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(problems[i].column, columns[i]);
+    EXPECT_TRUE(has(problems[3].what, "not UTF-8")) << problems[3].what;
     // A change names its place, the character and what took its place.
     std::vector<TextChange> changes;
     packtext("ab\ncd→", "t.txt", {true, nullptr, &changes});
@@ -273,8 +283,8 @@ TEST(Mkdisk, EveryFaultIsListedAndTheOldDiskIsLeftAlone)
     } cases[] = {
         {base + "entry: Gone | texts/missing.txt\n", {}, "disk.txt:12: error: the file \"texts/missing.txt\" does not exist"},
         {base + "module: texts/hello.txt\n", {}, "disk.txt:12: error: \"texts/hello.txt\" is not a module libopenmpt can play"},
-        {base + "entry: Again | more/hello.txt\n", {{"more/hello.txt", "x"}},
-         "disk.txt:12: error: \"more/hello.txt\" would be stored in doc.dat as \"hello.txt\", like \"texts/hello.txt\" (line 5)"},
+        {base + "text: texts/hello.txt\ntext: more/hello.txt\n", {{"more/hello.txt", "x"}},
+         "disk.txt:13: error: \"more/hello.txt\" would be stored in doc.dat as \"hello.txt\", like \"texts/hello.txt\" (line 12)"},
         {base + "colour: red\n", {}, "disk.txt:12: error: unknown keyword \"colour\""},
         {base + "entry: Bad | texts/bad.txt\n", {{"texts/bad.txt", "ok\nnot \xFF utf\n"}},
          "texts/bad.txt:2:5: error: this is not UTF-8 (the byte 0xFF)"},
@@ -283,9 +293,9 @@ TEST(Mkdisk, EveryFaultIsListedAndTheOldDiskIsLeftAlone)
          "disk.txt:3: error: \"texts/hello.txt\": the cover is neither a PNG nor a JPEG picture"},
         {base + "sample: texts/hello.txt\n", {}, "disk.txt:12: error: \"texts/hello.txt\" is not a sample the program can play"},
         {"entry: A | texts/hello.txt\n", {}, "disk.txt: error: the disk has no module"},
-        {base + "entry: Spaced | texts/my file.txt\n", {{"texts/my file.txt", "x"}},
+        {base + "text: texts/my file.txt\n", {{"texts/my file.txt", "x"}},
          "disk.txt:12: error: the file name \"my file.txt\" cannot be an entry name"},
-        {base + "entry: Own | texts/lista2.txt\n", {{"texts/lista2.txt", "x"}}, "is taken by a list the disk makes itself"},
+        {base + "text: texts/lista2.txt\n", {{"texts/lista2.txt", "x"}}, "is taken by a list the disk makes itself"},
         {base + "icon: Bad | texts/hello.txt\n", {}, "disk.txt:12: error: \"texts/hello.txt\": the icon is neither"},
     };
     for (const Case& c : cases) {
@@ -304,6 +314,104 @@ TEST(Mkdisk, EveryFaultIsListedAndTheOldDiskIsLeftAlone)
         for (const char* a : {"gfx.dat", "doc.dat", "mus.dat"}) EXPECT_EQ(source.file("out/" + std::string(a)), old) << a;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(source.out()), {}), 3) << "no files left behind";
     }
+}
+
+// Documents and modules are stored under names the tool chooses around the
+// program's fixed ones: files called like the help text, the setup panel's
+// names, a list, the start or closing module, or alike in two folders, all go
+// on the disk without taking another's place.
+TEST(Mkdisk, ChoosesStoredNamesAroundTheProgramsOwn)
+{
+    DiskSource source;
+    for (const char* sub : {"more", "music/more"}) std::filesystem::create_directories(source.folder.path / sub);
+    const std::map<std::string, std::string> documents = {
+        {"texts/help.txt", "not the help"}, {"texts/setup.txt", "not the switches"}, {"texts/lista2.txt", "a list?"},
+        {"more/hello.txt", "the other hello"}, {"texts/my file.txt", "spaced"}, {"texts/@odd.txt", "at"}};
+    for (const auto& [name, content] : documents) source.text(name, content);
+    for (const char* name : {"music/more/e.xm", "music/more/dupa2.xm", "music/more/tone.mod"})
+        std::filesystem::copy_file(source.folder.path / "music/tone.mod", source.folder.path / name);
+    std::string description = DiskSource::standard() + "closing: music/space.xm\n";
+    for (const auto& [name, content] : documents) description += "entry: " + content + " | " + name + "\n";
+    for (const char* name : {"music/more/e.xm", "music/more/dupa2.xm", "music/more/tone.mod"})
+        description += std::string("module: ") + name + "\n";
+    source.description(description);
+    std::string printed;
+    ASSERT_EQ(source.make("--transliterate", &printed), 0) << printed;
+
+    // Every list line names an entry holding its own file; no name twice.
+    const auto lines = [&](const std::string& list) {
+        std::map<std::string, std::string> byfield; // first field -> entry name
+        std::istringstream in(source.textentry("doc.dat", list));
+        for (std::string line; std::getline(in, line);) {
+            const size_t quote = line.rfind('"');
+            if (quote != std::string::npos) byfield[line.substr(0, line.find('"'))] = line.substr(quote + 1);
+        }
+        return byfield;
+    };
+    const std::map<std::string, std::string> contents = lines("lista2.txt");
+    std::set<std::string> names;
+    for (const auto& [name, content] : documents) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(contents.contains(content));
+        EXPECT_EQ(source.textentry("doc.dat", contents.at(content)), content);
+        EXPECT_TRUE(names.insert(contents.at(content)).second);
+        EXPECT_NE(contents.at(content).front(), '@');
+    }
+    EXPECT_EQ(contents.at("Hello"), "hello.txt") << "a free name is the file's own";
+    Archive stock(MIRVO_BUILD_DIR "/doc.dat");
+    EXPECT_EQ(source.entry("doc.dat", "help.txt"), stock.find("help.txt"));
+    EXPECT_EQ(source.entry("doc.dat", "setup.txt"), stock.find("setup.txt"));
+
+    // The start module is the first of the list, the closing the one named.
+    EXPECT_EQ(source.entry("mus.dat", "e.xm"), source.file("music/tone.mod"));
+    EXPECT_EQ(source.entry("mus.dat", "dupa2.xm"), source.file("music/space.xm"));
+    std::set<std::string> modules;
+    std::istringstream list(source.textentry("doc.dat", "music.txt"));
+    for (std::string line; std::getline(list, line);) {
+        const size_t quote = line.rfind('"');
+        if (quote == std::string::npos || line[quote + 1] == '@') continue;
+        const std::string name = line.substr(quote + 1);
+        EXPECT_TRUE(source.entry("mus.dat", name)) << name;
+        modules.insert(name);
+    }
+    EXPECT_EQ(modules.size(), 6u) << "tone, plain, space and the three in more/, each under its own name";
+}
+
+// What the disk would not show is warned of, and the disk is still written.
+TEST(Mkdisk, WarnsOfWhatTheDiskWouldNotShow)
+{
+    const std::string base = DiskSource::standard();
+    std::string manylines;
+    for (int i = 0; i <= 20000; ++i) manylines += "line\n";
+    struct Case {
+        std::string description;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* message;
+    } cases[] = {
+        {base + "icon: Unused | pictures/star.txt\n", {}, "disk.txt:12: warning: no entry shows the icon \"Unused\""},
+        {"title: T\nheading: a\nheading: b\nentry: A | texts/hello.txt\nmodule: music/tone.mod\n", {},
+         "disk.txt:3: warning: this heading is the round list's third line"},
+        {"entry: A | texts/hello.txt\nmodule: music/tone.mod\n", {}, "the round list has fewer than three lines"},
+        {base + "entry: Long | texts/long.txt\n", {{"texts/long.txt", manylines}},
+         "disk.txt:12: warning: \"texts/long.txt\" has 20001 lines; the program shows at most"},
+        {base + "entry: Big | texts/big.txt\n", {{"texts/big.txt", std::string((4 << 20) + 1, 'x')}},
+         "disk.txt:12: warning: \"texts/big.txt\" holds 4194305 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DiskSource source;
+        for (const auto& [name, content] : c.files) source.text(name, content);
+        source.description(c.description);
+        std::string printed;
+        EXPECT_EQ(source.make("--transliterate", &printed), 0);
+        EXPECT_TRUE(has(printed, c.message)) << printed;
+        EXPECT_TRUE(source.entry("doc.dat", "lista2.txt")) << "written all the same";
+    }
+    // The standard disk opens on an entry and shows its icon: no warning.
+    DiskSource source;
+    std::string printed;
+    ASSERT_EQ(source.make("--transliterate", &printed), 0);
+    EXPECT_FALSE(has(printed, "warning:")) << printed;
 }
 
 // A folder someone else wrote cannot pack the builder's own files: absolute

@@ -6,14 +6,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unistd.h>
 
+#include "archives/diskstamp.h"
+#include "controls/textview.h"
 #include "description.h"
 #include "music/wave.h"
 #include "frames/picture.h"
 #include "pictures.h"
 #include "portable/moduleprobe.h"
+#include "storednames.h"
 #include "texts.h"
 
 namespace mirvo {
@@ -72,7 +76,8 @@ public:
     }
 
     // In name order: the same folder gives the same archive on every run.
-    std::vector<ArchiveEntry> sorted(const std::string& file, std::vector<DiskProblem>& problems) const
+    std::vector<ArchiveEntry> sorted(const std::string& file, std::vector<DiskProblem>& problems,
+                                     const std::string& fix = "leave out some of the largest files") const
     {
         std::vector<ArchiveEntry> out;
         int64_t total = 0;
@@ -84,7 +89,7 @@ public:
             problems.push_back({file, 0, 0,
                                 archive + " would hold " + std::to_string(total) + " bytes, more than the " +
                                     std::to_string(INT32_MAX) + " the archive format can address",
-                                "leave out some of the largest files"});
+                                fix});
         return out;
     }
 
@@ -127,19 +132,43 @@ public:
         d = readdescription(asview(*text), descname, report.problems, options.transliterate, &report.changes);
         if (d.stock) lendstock();
         documents();
+        startline();
+        unusedicons();
         music();
         pictures();
         DiskArchives out{gfx.sorted(descname, report.problems), doc.sorted(descname, report.problems),
-                         mus.sorted(descname, report.problems)};
+                         mus.sorted(descname, report.problems, musicfix())};
         // The description's problems first, then each file's, top to bottom.
         std::stable_sort(report.problems.begin(), report.problems.end(), [&](const DiskProblem& a, const DiskProblem& b) {
             return std::tuple(a.file != descname, a.file, a.line) < std::tuple(b.file != descname, b.file, b.line);
         });
         if (!report.problems.empty()) return std::nullopt;
+        stamp(out);
         return out;
     }
 
 private:
+    // What makes mus.dat smaller. The module that starts the disk is also
+    // its closing one unless another is named, and then it is stored twice.
+    std::string musicfix() const
+    {
+        if (!startisclosing) return "leave out some of the largest modules";
+        return "the module that starts the disk is stored twice, being also its closing module: name a smaller "
+               "closing module with \"closing: FILE\", or make the module smaller";
+    }
+
+    // One stamp in all three archives, so the program can tell them from
+    // archives of another disk.
+    static void stamp(DiskArchives& archives)
+    {
+        const std::string name = diskstampname({&archives.gfx, &archives.doc, &archives.mus});
+        for (std::vector<ArchiveEntry>* entries : {&archives.gfx, &archives.doc, &archives.mus}) {
+            const auto at = std::lower_bound(entries->begin(), entries->end(), name,
+                                             [](const ArchiveEntry& e, const std::string& n) { return e.name < n; });
+            entries->insert(at, ArchiveEntry{name, {}});
+        }
+    }
+
     // The whole file in one read of its size. Nothing when it cannot be read
     // or is larger than an archive can hold, which is said before anything
     // of it is read.
@@ -229,22 +258,19 @@ private:
     // Where a named file is shown in messages about its content.
     std::string shown(const SourceFile& f) const { return (folder / f.path).lexically_normal().string(); }
 
-    // The name a file is stored under: its own file name, which the lists
-    // refer to byte for byte.
+    // The name a `text:` or `picture:` file is stored under: its own file
+    // name, which the maker gave it so that the program finds it by that name.
     std::optional<std::string> entryname(const SourceFile& f)
     {
         const std::string name = fs::path(f.path).filename().string();
-        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-            return uint8_t(c) > 0x20 && uint8_t(c) < 0x7F && c != '"';
-        });
         if (name == contentsname || name == musiclistname || name == greetingsname || name == creditsname) {
             report.problems.push_back({descname, f.line, 0, "the file name \"" + name + "\" is taken by a list the disk makes itself",
                                        "rename the file"});
             return std::nullopt;
         }
-        if (plain && !reservedmusicname(name)) return name;
+        if (plainentryname(name)) return name;
         report.problems.push_back({descname, f.line, 0,
-                                   "the file name \"" + name + "\" cannot be an entry name of the disk",
+                                   "the file name \"" + printablename(name) + "\" cannot be an entry name of the disk",
                                    "rename the file using only ASCII letters, digits and - _ . (no spaces, "
                                    "no quotes, not starting with @)"});
         return std::nullopt;
@@ -258,7 +284,8 @@ private:
             try {
                 Archive g((dir / "gfx.dat").string());
                 for (const ArchiveRecord& e : g.entries())
-                    if (auto bytes = g.find(e.name)) gfx.lend(e.name, std::move(*bytes));
+                    if (!e.name.starts_with(diskstampprefix))
+                        if (auto bytes = g.find(e.name)) gfx.lend(e.name, std::move(*bytes));
                 Archive t((dir / "doc.dat").string());
                 for (const std::string& name : stockdocuments)
                     if (auto bytes = t.find(name)) doc.lend(name, std::move(*bytes));
@@ -289,7 +316,60 @@ private:
     {
         const std::vector<uint8_t>* bytes = load(f);
         if (!bytes) return;
-        doc.add(name, tobytes(packtext(asview(*bytes), shown(f), packing)), descname, f, report.problems);
+        const std::string text = packtext(asview(*bytes), shown(f), packing);
+        beyondview(f, text);
+        doc.add(name, tobytes(text), descname, f, report.problems);
+    }
+
+    // The program shows a document's first lines only: say so when the text
+    // goes past them, since the rest would be packed for nobody to read.
+    void beyondview(const SourceFile& f, std::string_view text)
+    {
+        const std::string shownpart = "the program shows at most the first " +
+                                      std::to_string(TextView::maxdocumentbytes >> 20) + " MB and " +
+                                      std::to_string(TextView::maxlines) + " lines of a document";
+        const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + (text.ends_with('\n') ? 0 : 1);
+        std::string what;
+        if (text.size() > TextView::maxdocumentbytes)
+            what = "\"" + printablename(f.path) + "\" holds " + std::to_string(text.size()) + " bytes; " + shownpart;
+        else if (lines > TextView::maxlines)
+            what = "\"" + printablename(f.path) + "\" has " + std::to_string(lines) + " lines; " + shownpart;
+        if (!what.empty())
+            report.warnings.push_back({descname, f.line, 0, what, "split it into several entries"});
+    }
+
+    // The disk starts on the round list's third line: a heading there, or a
+    // list too short, leaves the start screen without a document.
+    void startline()
+    {
+        std::vector<const DiskLine*> lines;
+        for (const DiskLine& l : d.contents) lines.push_back(&l);
+        const size_t third = d.titleline ? 1 : 2; // the title is the list's first line
+        if (lines.size() > third && !lines[third]->file.path.empty()) return;
+        const int at = lines.size() > third ? lines[third]->file.line : 0;
+        report.warnings.push_back({descname, at, 0,
+                                   lines.size() > third ? "this heading is the round list's third line, which the disk "
+                                                          "opens on: the start screen shows no document"
+                                                        : "the round list has fewer than three lines; the disk opens on "
+                                                          "the third: the start screen shows no document",
+                                   "put an entry as the list's third line (the title counts as its first)"});
+    }
+
+    // An icon is shown beside the entries that name it: one no entry names
+    // is packed for nothing, and is mostly a misspelt name.
+    void unusedicons()
+    {
+        // The monitor's own: shown when nothing is chosen, and in place of a
+        // missing icon.
+        std::set<std::string> named{"null", "vkt"};
+        for (const DiskLine& l : d.contents) named.insert(lower(l.icon));
+        for (const DiskLine& l : d.music) named.insert(lower(l.icon));
+        for (const NamedFile& icon : d.icons)
+            if (!named.contains(lower(icon.name)))
+                report.warnings.push_back({descname, icon.file.line, 0,
+                                           "no entry shows the icon \"" + printablename(icon.name) + "\"",
+                                           "name it in an entry (entry: TITLE | SECOND LINE | " +
+                                               printablename(icon.name) + " | FILE), or leave the icon out"});
     }
 
     // The closing's scrolling lines are single lines: the text's lines are
@@ -322,20 +402,25 @@ private:
     {
         std::string list;
         if (d.titleline) list += "~ " + d.title + " ~\n";
+        // The further texts keep the names they were given; the round
+        // list's documents take what is left.
+        StoredNames names({contentsname, musiclistname, helpname, setupname, greetingsname, creditsname});
+        for (const SourceFile& f : d.texts)
+            if (const std::optional<std::string> name = entryname(f)) {
+                names.claim(f.path, *name);
+                document(f, *name);
+            }
         for (const DiskLine& l : d.contents) {
             if (l.file.path.empty()) {
                 list += l.text + "\n";
                 continue;
             }
-            const std::optional<std::string> name = entryname(l.file);
-            if (!name) continue;
-            document(l.file, *name);
-            list += l.text + '"' + l.secondline + '"' + l.icon + '"' + *name + "\n";
+            const std::string name = names.choose(l.file.path);
+            document(l.file, name);
+            list += l.text + '"' + l.secondline + '"' + l.icon + '"' + name + "\n";
         }
         doc.add(contentsname, tobytes(list), descname, {descname, 0}, report.problems);
         if (d.help) document(*d.help, helpname);
-        for (const SourceFile& f : d.texts)
-            if (const std::optional<std::string> name = entryname(f)) document(f, *name);
         if (d.greetings) scrollerline(*d.greetings, greetingsname);
         if (d.credits) scrollerline(*d.credits, creditsname);
     }
@@ -370,11 +455,12 @@ private:
         if (modules.empty()) return;
         const std::string startpath = modules.front()->file.path;
         const SourceFile closing = d.closing ? *d.closing : modules.back()->file;
-        auto storedname = [&](const SourceFile& f) -> std::optional<std::string> {
-            if (f.path == startpath) return startmodulename;
-            if (f.path == closing.path) return closingmodulename;
-            return entryname(f);
-        };
+        startisclosing = closing.path == startpath;
+        // The program starts with one module and closes with another, both
+        // by name; the rest are stored under names chosen around them.
+        StoredNames names({startmodulename, closingmodulename, samplename});
+        names.claim(startpath, startmodulename);
+        names.claim(closing.path, closingmodulename);
         std::map<std::string, std::optional<ModuleFacts>> probed;
         auto addmodule = [&](const SourceFile& f, const std::string& name) -> std::optional<ModuleFacts> {
             const std::vector<uint8_t>* bytes = load(f);
@@ -401,12 +487,11 @@ private:
                 list += l.text + "\n";
                 continue;
             }
-            const std::optional<std::string> name = storedname(l.file);
-            if (!name) continue;
-            const std::optional<ModuleFacts> facts = addmodule(l.file, *name);
+            const std::string name = names.choose(l.file.path);
+            const std::optional<ModuleFacts> facts = addmodule(l.file, name);
             if (!facts) continue;
             const std::string title = l.titlefrommodule ? moduletitle(*facts, l.file) : l.text;
-            list += title + '"' + l.secondline + '"' + l.icon + '"' + *name + "\n";
+            list += title + '"' + l.secondline + '"' + l.icon + '"' + name + "\n";
         }
         // A closing module of its own, or the start module playing again at the close.
         addmodule(closing, closingmodulename);
@@ -476,12 +561,11 @@ private:
     std::string descname;
     DiskDescription d;
     std::map<std::string, std::optional<std::vector<uint8_t>>> cache;
+    bool startisclosing = false;
     ArchiveBuilder gfx{"gfx.dat"}, doc{"doc.dat"}, mus{"mus.dat"};
 };
 
 } // namespace
-
-bool reservedmusicname(const std::string& name) { return name.starts_with('@'); }
 
 std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& report)
 {

@@ -45,7 +45,4 @@ std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& rep
 // a message saying why and what the folder holds now.
 bool writedisk(const DiskArchives& archives, const std::filesystem::path& folder, std::string& error);
 
-// The program's special music names: no module may be stored under them.
-bool reservedmusicname(const std::string& name);
-
 } // namespace mirvo

@@ -135,17 +135,21 @@ std::string packtext(std::string_view text, const std::string& file, const TextP
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string out;
     out.reserve(text.size());
-    bool lineflagged = false; // one problem a line is enough
+    // A file in another encoding would give a problem at nearly every
+    // letter: one a line says it. Characters the code page lacks are each
+    // named, so that one run lists all there is to mend.
+    bool encodingflagged = false;
     auto problem = [&](std::string what, std::string fix) {
-        if (!lineflagged && how.problems) how.problems->push_back({file, line, column, std::move(what), std::move(fix)});
-        lineflagged = true;
+        if (how.problems) how.problems->push_back({file, line, column, std::move(what), std::move(fix)});
     };
     for (size_t i = 0; i < text.size();) {
         const size_t start = i;
         const long c = decode(text, i);
         if (c < 0) {
-            problem("this is not UTF-8 (the byte " + bytehex(uint8_t(text[start])) + ")",
-                    "save the file as UTF-8 in your editor");
+            if (!encodingflagged)
+                problem("this is not UTF-8 (the byte " + bytehex(uint8_t(text[start])) + ")",
+                        "save the file as UTF-8 in your editor");
+            encodingflagged = true;
             ++i;
             ++column;
             continue;
@@ -155,7 +159,7 @@ std::string packtext(std::string_view text, const std::string& file, const TextP
             out.push_back('\n');
             ++line;
             column = 1;
-            lineflagged = false;
+            encodingflagged = false;
             continue;
         }
         const int byte = encoder().encode(char32_t(c));

@@ -18,8 +18,9 @@ struct TextPacking {
 // Converts UTF-8 text to Windows-1250. A byte order mark at the start is
 // dropped and CR LF line ends become LF. Invalid UTF-8 and characters the
 // code page lacks (unless transliterated) are problems at their line and
-// column (counted in characters, from 1), the first one of each line only,
-// so a text in the wrong encoding gives one problem a line, not one a byte.
+// column (counted in characters, from 1): every such character, but invalid
+// UTF-8 once a line, so a text in the wrong encoding gives one problem a
+// line, not one a byte.
 // `line` and `column` say where text starts in its file.
 std::string packtext(std::string_view text, const std::string& file, const TextPacking& how, int line = 1,
                      int column = 1);

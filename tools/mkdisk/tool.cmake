@@ -5,7 +5,7 @@ target_include_directories(mirvo2diskdescription PUBLIC ${CMAKE_CURRENT_LIST_DIR
 target_compile_options(mirvo2diskdescription PRIVATE ${MIRVO_WARNINGS})
 target_link_libraries(mirvo2diskdescription PUBLIC mirvo2core)
 add_library(mirvo2disk STATIC ${CMAKE_CURRENT_LIST_DIR}/build.cpp ${CMAKE_CURRENT_LIST_DIR}/output.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/webpage.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/storednames.cpp ${CMAKE_CURRENT_LIST_DIR}/webpage.cpp)
 target_compile_options(mirvo2disk PRIVATE ${MIRVO_WARNINGS})
 target_link_libraries(mirvo2disk PUBLIC mirvo2diskdescription mirvo2platform mirvo2pictureout JPEG::JPEG)
 add_executable(mirvo2-mkdisk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
