@@ -401,8 +401,9 @@ TEST(Archive, WriterRefusesWhatTheReadersWouldRefuse)
 
 namespace mirvo {
 
-// The archives of one folder are one disk: their stamps agree, or none has
-// one. Archives from different folders are taken as they are.
+// The stamped archives of one folder are one disk: their stamps agree. An
+// archive without one, and archives from different folders, are taken as
+// they are.
 TEST(DiskArchives, OneFolderHoldsTheArchivesOfOneDisk)
 {
     const auto archive = [](const char* stamp) {
@@ -418,7 +419,8 @@ TEST(DiskArchives, OneFolderHoldsTheArchivesOfOneDisk)
         {"one stamp", "1", "1", "1", nullptr},
         {"no stamp at all", "", "", "", nullptr},
         {"a picture archive of another disk", "2", "1", "1", "come from different disks"},
-        {"a music archive without a stamp", "1", "1", "", "come from different disks"},
+        {"a music archive without a stamp, as made by hand", "1", "1", "", nullptr},
+        {"a document archive of another disk", "1", "3", "", "come from different disks"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

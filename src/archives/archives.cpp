@@ -55,18 +55,21 @@ std::optional<std::vector<uint8_t>> findin(const std::unique_ptr<Archive>& archi
     return archive ? archive->find(name, limit) : std::nullopt;
 }
 
-// The archives found in one folder were written together by one run of the
-// disk maker: their stamps (or their lack of one) agree.
+// The stamped archives found in one folder were written together by one run
+// of the disk maker: their stamps agree. An archive without a stamp (made by
+// hand, or before stamps) is taken as it is.
 void checkstamps(const std::vector<std::pair<std::string, std::optional<std::string>>>& found)
 {
-    std::map<std::string, std::vector<const std::optional<std::string>*>> byfolder;
-    for (const auto& [path, stamp] : found) byfolder[std::filesystem::path(path).parent_path().string()].push_back(&stamp);
-    for (const auto& [folder, stamps] : byfolder)
-        for (const std::optional<std::string>* stamp : stamps)
-            if (*stamp != *stamps.front())
-                throw ArchiveError("gfx.dat, doc.dat and mus.dat in " + printablename(folder) +
-                                   " come from different disks (a run of mirvo2-mkdisk stopped half way, or an "
-                                   "archive copied in from elsewhere): make the disk again");
+    std::map<std::string, std::string> byfolder;
+    for (const auto& [path, stamp] : found) {
+        if (!stamp) continue;
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const auto [first, fresh] = byfolder.emplace(folder, *stamp);
+        if (!fresh && first->second != *stamp)
+            throw ArchiveError("gfx.dat, doc.dat and mus.dat in " + printablename(folder) +
+                               " come from different disks (a run of mirvo2-mkdisk stopped half way, or an "
+                               "archive copied in from elsewhere): make the disk again");
+    }
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // in from another disk, would mix two disks: lists naming entries the other
 // archives lack. So the maker gives each archive an empty entry whose name
 // carries one stamp for the whole disk, and the program refuses archives of
-// one folder whose stamps differ. Disks without stamps (made before them, or
-// by hand) are taken as they are.
+// one folder whose stamps differ. Archives without a stamp (made before
+// stamps, or by hand) are taken as they are.
 #include <cstdint>
 #include <optional>
 #include <string>
