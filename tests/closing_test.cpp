@@ -10,8 +10,6 @@
 #include "frames/closing.h"
 #include "base/settings.h"
 #include "archives/archive.h"
-#include "platform/fontconfigfaces.h"
-#include "portable/text_freetype.h"
 #include "vector/mesh.h"
 
 namespace mirvo {
@@ -247,6 +245,41 @@ TEST(ClosingDiskMesh, FillsInTheLevelsGreyOnly)
 
 namespace mirvo {
 
+namespace {
+
+// A text layer of glyphs: each character its own advance (3 to 9 pixels) and
+// a mark that may reach a pixel left of its pen, drawn one by one as the real
+// layer draws them, so a line drawn from a later character must give the
+// same pixels only if its pen is right.
+struct GlyphText : TextRenderer {
+    static int advance(unsigned char c) { return 3 + c % 7; }
+    int textwidth(const Font&, std::string_view text) override
+    {
+        int width = 0;
+        for (unsigned char c : text) width += advance(c);
+        return width;
+    }
+    int textheight(const Font&, std::string_view) override { return 11; }
+    void drawtext(Bitmap& dst, const Font& font, int x, int y, std::string_view text, Rect clip) override
+    {
+        int pen = x;
+        for (unsigned char c : text) {
+            if (pen > clip.right + 1) break;
+            const int column = pen - 1 + c % 3;
+            for (int row = y + c % 4; row <= y + 8; ++row)
+                if (column >= std::max(clip.left, 0) && column <= std::min(clip.right, dst.width - 1) &&
+                    row >= std::max(clip.top, 0) && row <= std::min(clip.bottom, dst.height - 1)) {
+                    uint8_t* p = dst.at(column, row);
+                    p[0] = uint8_t((p[0] + font.color.b + c) / 2);
+                    p[2] = uint8_t((p[2] + font.color.r) / 2);
+                }
+            pen += advance(c);
+        }
+    }
+};
+
+} // namespace
+
 // A closing line of hundreds of thousands of characters costs a frame what a
 // short one does: only the characters near the bands are walked, and the
 // strip is the same as drawn from the line's start.
@@ -255,7 +288,7 @@ TEST(ClosingScroller, ALongLineIsDrawnFromNearTheBandWithTheSamePixels)
     std::string words;
     while (words.size() < 300000) words += "Credits to everybody, " + std::to_string(words.size()) + "! ";
     const ClosingTexts lines{diskgreets(words), diskcredits(words)};
-    FreeTypeTextRenderer text{fontconfigfaces()};
+    GlyphText text;
     ClosingSequence stopped, whole;
     stopped.start({}, lines, text);
     whole.start({}, lines, text);
