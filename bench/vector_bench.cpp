@@ -25,11 +25,11 @@ std::vector<uint8_t> diskmesh()
 // One tick of the closing sequence at full level: the cover cleared, the three
 // shapes updated and filled, the strip's labels, bands and texts redrawn. The
 // time runs on so that the shapes turn and the texts scroll.
-void BM_drawclosing(benchmark::State& state)
+void drawclosingframes(benchmark::State& state, ClosingTexts lines)
 {
     FreeTypeTextRenderer text{fontconfigfaces()};
     ClosingSequence closing;
-    closing.start(diskmesh(), {closinggreets(), closingcredits()}, text);
+    closing.start(diskmesh(), std::move(lines), text);
     float t = 0;
     for (auto _ : state) {
         closing.draw(255, t, text);
@@ -38,6 +38,8 @@ void BM_drawclosing(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+void BM_drawclosing(benchmark::State& state) { drawclosingframes(state, {closinggreets(), closingcredits()}); }
 BENCHMARK(BM_drawclosing)->Unit(benchmark::kMicrosecond);
 
 // The same tick with 4 MB of credits (a disk's own closing text), scrolled
@@ -45,18 +47,9 @@ BENCHMARK(BM_drawclosing)->Unit(benchmark::kMicrosecond);
 // farthest from the line's start.
 void BM_drawclosingwithlongcredits(benchmark::State& state)
 {
-    FreeTypeTextRenderer text{fontconfigfaces()};
     std::string credits;
     while (credits.size() < (4u << 20)) credits += "Thanks to everybody who listened. ";
-    ClosingSequence closing;
-    closing.start(diskmesh(), {closinggreets(), diskcredits(credits)}, text);
-    float t = 0;
-    for (auto _ : state) {
-        closing.draw(255, t, text);
-        t += 0.8f;
-        benchmark::DoNotOptimize(closing.endcoverbitmap.pixels.data());
-        benchmark::ClobberMemory();
-    }
+    drawclosingframes(state, {closinggreets(), diskcredits(credits)});
 }
 BENCHMARK(BM_drawclosingwithlongcredits)->Unit(benchmark::kMicrosecond);
 
