@@ -18,7 +18,7 @@ void MainWindow::loadsettings()
     }
     // The choices are stored as OK takes them: a crash or a kill before the
     // disk is left would lose them otherwise.
-    if (options.runsetup || findswitch("-s") > 0) {
+    if (setupwanted(options, services.args)) {
         if (services.setupdialog && services.setupdialog->showmodal(options, chosenscale())) savesettings();
     }
 }

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "base/settings.h"
+#include "setup/settingsfile.h"
 
 namespace mirvo {
+
+bool setupwanted(const Settings& s, const std::vector<std::string>& switches)
+{
+    return s.runsetup || findparam(switches, "-s") > 0;
+}
 
 void SetupChoices::showsettings(const Settings& s)
 {

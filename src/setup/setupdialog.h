@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mirvo {
 
@@ -15,6 +17,11 @@ public:
     // as the main window will be.
     virtual bool showmodal(Settings& s, int32_t scale) = 0;
 };
+
+// Whether the dialog shows before the main window: the user left "Run setup
+// on next startup" checked, or the switches of the command line hold "-s" in
+// any letter case.
+bool setupwanted(const Settings& s, const std::vector<std::string>& switches);
 
 // The control states of the dialog "setupform", named after its controls. A
 // window shows these; the mapping to and from the options is here, so that it

@@ -3,9 +3,13 @@
 // takes the disk the first gave.
 #include <emscripten.h>
 
+#include <array>
 #include <cstdio>
 #include <exception>
-#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "web/webdisk.h"
 
@@ -16,22 +20,59 @@ namespace {
 // The page's reply to mirvo_step once the disk has ended.
 constexpr int stepended = -1;
 
+// The setup form's check boxes and radio buttons, as the page hands them
+// over after the volume.
+constexpr std::array setupflags = {
+    &SetupChoices::fullscreenbox, &SetupChoices::alwaysontopbox, &SetupChoices::fadebox,
+    &SetupChoices::magnifierbox,  &SetupChoices::rotorzoombox,   &SetupChoices::nosoundbox,
+    &SetupChoices::rate44100,     &SetupChoices::rate22050,      &SetupChoices::rate11025,
+    &SetupChoices::stereobox,     &SetupChoices::sixteenbitsbox, &SetupChoices::runsetupbox,
+};
+
 } // namespace
 
 extern "C" {
 
-// The disk on the page's clock, started: the cover is on the canvas. Null,
-// with the reason on the console, when it cannot start.
-EMSCRIPTEN_KEEPALIVE WebDisk* mirvo_start()
+// The disk, made but not started. `switches`: the page's words for the
+// command line's, one a line.
+EMSCRIPTEN_KEEPALIVE WebDisk* mirvo_create(const char* switches)
 {
-    auto disk = std::make_unique<WebDisk>();
+    std::vector<std::string> words;
+    std::istringstream lines(switches);
+    for (std::string word; std::getline(lines, word);)
+        if (!word.empty()) words.push_back(word);
+    return new WebDisk(std::move(words));
+}
+
+// The setup form's controls as the stored settings show them, into
+// `controls` (the volume, then the flags in the order of setupflags); 1 when the form is to show before the disk starts.
+EMSCRIPTEN_KEEPALIVE int mirvo_setupform(WebDisk* disk, int32_t* controls)
+{
+    SetupChoices form;
+    const bool wanted = disk->setupform(form);
+    controls[0] = form.volumebar;
+    for (size_t i = 0; i < setupflags.size(); ++i) controls[i + 1] = form.*setupflags[i] ? 1 : 0;
+    return wanted ? 1 : 0;
+}
+
+// Starts the disk on the page's clock: the cover is on the canvas. `answer`:
+// the setup form's controls when OK closed it, else null. 0, with the reason
+// on the console, when it cannot start.
+EMSCRIPTEN_KEEPALIVE int mirvo_start(WebDisk* disk, const int32_t* answer)
+{
+    std::optional<SetupChoices> form;
+    if (answer) {
+        SetupChoices& controls = form.emplace();
+        controls.volumebar = answer[0];
+        for (size_t i = 0; i < setupflags.size(); ++i) controls.*setupflags[i] = answer[i + 1] != 0;
+    }
     try {
-        disk->start();
+        disk->start(form);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirvo2: %s\n", e.what());
-        return nullptr;
+        return 0;
     }
-    return disk.release();
+    return 1;
 }
 
 // Milliseconds until the next step is due, or -1 once the disk has ended.

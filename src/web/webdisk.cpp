@@ -2,11 +2,15 @@
 
 #include "web/page.h"
 
+#include <utility>
+
+#include "base/settings.h"
+
 namespace mirvo {
 
 uint32_t PageClock::now() { return page::now(); }
 
-WebDisk::WebDisk() = default;
+WebDisk::WebDisk(std::vector<std::string> switches) : switches(std::move(switches)) {}
 
 Services WebDisk::services()
 {
@@ -18,6 +22,8 @@ Services WebDisk::services()
     services.display = &display;
     services.messagebox = &messages;
     services.settingsfile = &settings;
+    services.setupdialog = &setupdialog;
+    services.args = switches;
     services.datafolders = {diskfolder};
     return services;
 }
@@ -27,8 +33,18 @@ WebDisk::~WebDisk()
     if (stepper && !ended) mainwindow.shutdown();
 }
 
-void WebDisk::start()
+bool WebDisk::setupform(SetupChoices& form)
 {
+    Settings stored;
+    settings.load();
+    readsettings(settings, stored);
+    form.showsettings(stored);
+    return setupwanted(stored, switches);
+}
+
+void WebDisk::start(std::optional<SetupChoices> answer)
+{
+    setupdialog.answer = answer;
     mainwindow.buildcover();
     mainwindow.paint({0, 0, framewidth, frameheight});
     mainwindow.buildrest();

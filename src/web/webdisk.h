@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "mainwindow/mainwindow.h"
@@ -11,6 +12,7 @@
 #include "setup/settingsfile.h"
 #include "web/canvaswindow.h"
 #include "web/pagedisplay.h"
+#include "web/pagesetup.h"
 
 namespace mirvo {
 
@@ -35,13 +37,18 @@ public:
 // gesture, which the Fullscreen API wants.
 class WebDisk : private LoopHost {
 public:
-    WebDisk();
+    // switches: the page's words for the command line's ("-s").
+    explicit WebDisk(std::vector<std::string> switches);
     ~WebDisk() override;
 
+    // The setup dialog's controls as the stored settings show them; true when
+    // the dialog is to show before the disk starts.
+    bool setupform(SetupChoices& form);
     // Builds the program and shows the cover, then makes the rest and starts
-    // the music, as the desktop does once its window shows. Throws
-    // ArchiveError when an archive cannot be used.
-    void start();
+    // the music, as the desktop does once its window shows. `answer` is the
+    // setup dialog's, nothing when it was closed without OK or not shown.
+    // Throws ArchiveError when an archive cannot be used.
+    void start(std::optional<SetupChoices> answer);
     // One turn of the loop: how long the page may wait before the next, or
     // nothing once the disk has ended.
     std::optional<uint32_t> step();
@@ -64,6 +71,8 @@ private:
     PageClock clock;
     PageDisplay display{window};
     PageMessages messages;
+    PageSetupDialog setupdialog;
+    std::vector<std::string> switches;
     SettingsFile settings{settingspath};
     FreeTypeTextRenderer text{folderfaces(fontfolder)};
     MainWindow mainwindow{services()};

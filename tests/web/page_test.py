@@ -1,128 +1,55 @@
 #!/usr/bin/python3
 """The page mirvo2-mkdisk --web writes, in headless Chromium through
-chromedriver's WebDriver API: real pointer and key events, and screenshots of
-the canvas byte-equal to the scenario runner's shots of the same disk and the
-same input, at moments when the screen stands still. Then the sound: after the
-first gesture the page's sound callback keeps pace with the output rate.
+chromedriver's WebDriver API, on the page's virtual clock (PAGE#virtualclock),
+which the test moves as the scenario runner moves its own:
+
+- the setup form shows at the first start, with the settings' defaults; real
+  clicks change it and a real Enter confirms it, which stores the choices;
+  a second start asks nothing, and PAGE?-s shows the form again with the
+  stored choices, which Escape leaves as they are;
+- real pointer and key events, and screenshots of the canvas byte-equal to the
+  runner's shots of the same disk and the same input;
+- the sound starts with the gesture that closed the form, in an AudioWorklet,
+  and plays.
 
     page_test.py NATIVEBUILD PLAYER.html
 
 Skips (77) when Chromium or chromedriver is missing.
 """
-import base64
-import json
 import os
 import shutil
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium  # noqa: E402
 
 SKIP = 77
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-VIEWPORT = (900, 800)  # the window's: the page inside is smaller, but holds the frame
-# Settings that leave the screen still once its animations have run: no
-# turning pattern, no fades.
-SETTINGS = {"Rotor-zoom": "0", "Fade": "0", "Run setup": "0"}
+SETTINGSKEY = "SOFTWARE\\VKT\\Mirvo2"
+# The form's controls at the first start: the settings' defaults.
+DEFAULTFORM = {"fullscreenbox": True, "alwaysontopbox": True, "fadebox": True, "magnifierbox": False,
+               "rotorzoombox": True, "nosoundbox": False, "volumebar": "100", "rate44100": True,
+               "rate22050": False, "rate11025": False, "stereobox": True, "sixteenbitsbox": True,
+               "runsetupbox": True}
+# What the test clicks in the form, and the settings that gives: a window, no
+# turning pattern and no fades, so that the screen stands still once its
+# animations have run, and no form at the next start.
+CLICKED = ["fullscreenbox", "fadebox", "rotorzoombox", "runsetupbox"]
+SETTINGS = {"Full Screen": "0", "Fade": "0", "Rotor-zoom": "0", "Run setup": "0"}
 # (what the runner does, what the page gets, shot name); pointer places in
-# frame pixels.
+# frame pixels, times in ms of the virtual clock.
 STEPS = [
-    ("wait 6000\nmove 300 200\nwait 1000\n", [("move", 300, 200), ("sleep", 1.0)], "arrow.png"),
-    ("move 547 230\npress 547 230\nrelease 547 230\nwait 3000\n", [("click", 547, 230), ("sleep", 3.0)], "entry.png"),
-    ("keydown down\nkeyup down\nwait 2000\n", [("key", "\ue015"), ("sleep", 2.0)], "scrolled.png"),
+    ("wait 6000\nmove 300 200\nwait 1000\n", [("wait", 6000), ("move", 300, 200), ("wait", 1000)], "arrow.png"),
+    ("move 547 230\npress 547 230\nrelease 547 230\nwait 3000\n", [("click", 547, 230), ("wait", 3000)], "entry.png"),
+    ("keydown down\nkeyup down\nwait 2000\n", [("key", "\ue015"), ("wait", 2000)], "scrolled.png"),
+    ("move 320 240\npress 320 240 right\nrelease 320 240 right\nwait 2500\n", [("click", 320, 240, 2), ("wait", 2500)],
+     "skin.png"),
 ]
-SOUND_SECONDS = 10
-SOUND_TOLERANCE = 0.01  # frames delivered a second within 1 % of the rate
-
-
-def readpng(data):
-    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
-    at, chunks, width, height, channels = 8, [], 0, 0, 3
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            channels = {2: 3, 6: 4}[colour]
-            assert depth == 8 and body[12] == 0, "not an 8-bit PNG without interlace"
-        elif kind == b"IDAT":
-            chunks.append(body)
-        at += 12 + length
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = line
-        rows.append(bytes(line) if channels == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
-    return width, height, rows
-
-
-class Driver:
-    def __init__(self):
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            self.port = s.getsockname()[1]
-        self.process = subprocess.Popen([CHROMEDRIVER, "--port=%d" % self.port],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            try:
-                self.call("GET", "/status")
-                break
-            except OSError:
-                time.sleep(0.1)
-        args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                "--force-device-scale-factor=1", "--window-size=%d,%d" % VIEWPORT,
-                "--allow-file-access-from-files"]
-        caps = {"capabilities": {"alwaysMatch": {"goog:chromeOptions": {"binary": CHROMIUM, "args": args}}}}
-        self.session = "/session/" + self.call("POST", "/session", caps)["sessionId"]
-
-    def call(self, method, path, body=None):
-        data = json.dumps(body).encode() if body is not None else None
-        request = urllib.request.Request("http://127.0.0.1:%d%s" % (self.port, path), data=data, method=method,
-                                         headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=120) as reply:
-            return json.load(reply)["value"]
-
-    def do(self, method, path, body=None):
-        return self.call(method, self.session + path, body)
-
-    def script(self, text, *args):
-        return self.do("POST", "/execute/sync", {"script": text, "args": list(args)})
-
-    def pointer(self, actions):
-        self.do("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse",
-                                                  "parameters": {"pointerType": "mouse"}, "actions": actions}]})
-
-    def key(self, value):
-        self.do("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
-            {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
-
-    def close(self):
-        try:
-            self.call("DELETE", self.session)
-        finally:
-            self.process.terminate()
-            self.process.wait()
+SOUND_SECONDS = 3
+SOUND_SHARE = 0.5  # of the rate at least: the sound plays (its pace is measured by scripts/webbudgets.py)
+RATE = 44100
 
 
 def run(command, **kw):
@@ -152,7 +79,7 @@ def makedisk(build, player, scratch):
 
 def runnershots(build, disk, scratch):
     script = "".join("set %s %s\n" % kv for kv in SETTINGS.items())
-    for n, (runner, _, shot) in enumerate(STEPS):
+    for runner, _, shot in STEPS:
         script += runner + "shot %s\n" % shot
     path = os.path.join(scratch, "script.txt")
     with open(path, "w") as f:
@@ -163,74 +90,129 @@ def runnershots(build, disk, scratch):
     return shots
 
 
-def canvasrows(driver):
-    rect = driver.script("const r = document.getElementById('screen').getBoundingClientRect();"
-                         "return [r.left, r.top, r.width, r.height];")
-    left, top, width, height = (int(v) for v in rect)
-    _, _, rows = readpng(base64.b64decode(driver.do("GET", "/screenshot")))
-    return [row[left * 3:(left + width) * 3] for row in rows[top:top + height]]
+def formstate(driver):
+    return driver.script("const form = {};"
+                         "for (const c of document.querySelectorAll('#setup input'))"
+                         "  form[c.id] = c.type === 'range' ? c.value : c.checked;"
+                         "return form;")
+
+
+def storedsettings(driver):
+    text = driver.script("return localStorage.getItem(arguments[0]);", SETTINGSKEY) or ""
+    return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+
+
+class Checks:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, ok, what, detail=""):
+        if ok:
+            self.passed += 1
+            print("ok %s" % what)
+        else:
+            self.failed += 1
+            print("FAILED %s%s" % (what, ": " + detail if detail else ""))
+        return ok
+
+
+def setupform(driver, url, checks):
+    """The first start: the form with the defaults, clicked and confirmed."""
+    driver.open(url)
+    if not checks.check(driver.waitfor("window.mirvo2 && mirvo2.stats.setupshown"), "the form shows at the first start"):
+        return False
+    checks.check(driver.do("GET", "/title") == "Pages & <Tunes>", "the title")
+    seen = formstate(driver)
+    checks.check(seen == DEFAULTFORM, "the form shows the defaults", repr(seen))
+    for control in CLICKED:
+        driver.clickelement("#" + control)
+    driver.key("\ue007")  # Enter
+    if not checks.check(driver.waitfor("window.mirvo2 && mirvo2.started()"), "Enter confirms the form and the disk starts"):
+        return False
+    stored = storedsettings(driver)
+    checks.check(all(stored.get(k) == v for k, v in SETTINGS.items()), "OK stores the choices", repr(stored))
+    return True
+
+
+def canvasrows(driver, origin):
+    _, _, rows = driver.screenshot()
+    left, top = origin
+    return [row[left * 3:(left + 640) * 3] for row in rows[top:top + 480]]
+
+
+def frames(driver, shots, checks):
+    origin = driver.script("const r = document.getElementById('screen').getBoundingClientRect();"
+                           "return [Math.round(r.left), Math.round(r.top)];")
+    for _, actions, shot in STEPS:
+        for action in actions:
+            kind = action[0]
+            if kind == "wait":
+                driver.script("mirvo2.advance(arguments[0]);", action[1])
+            elif kind == "move":
+                driver.pointer([{"type": "pointerMove", "x": origin[0] + action[1], "y": origin[1] + action[2]}])
+            elif kind == "click":
+                driver.click(origin[0] + action[1], origin[1] + action[2], action[3] if len(action) > 3 else 0)
+            elif kind == "key":
+                driver.key(action[1])
+        seen = canvasrows(driver, origin)
+        _, _, wanted = chromium.readpng(open(os.path.join(shots, shot), "rb").read())
+        differ = sum(a != b for r, s in zip(seen, wanted) for a, b in zip(r, s))
+        checks.check(seen == wanted, shot, "%d rows seen, %d wanted, %d bytes differ" % (len(seen), len(wanted), differ))
+
+
+def sound(driver, checks):
+    path = driver.script("return mirvo2.stats.soundpath;")
+    checks.check(path == "worklet", "the sound plays in an AudioWorklet from file://", repr(path))
+    before = driver.script("return [performance.now(), mirvo2.stats.soundframes];")
+    time.sleep(SOUND_SECONDS)
+    after = driver.script("return [performance.now(), mirvo2.stats.soundframes];")
+    rate = (after[1] - before[1]) * 1000 / (after[0] - before[0])
+    checks.check(rate >= RATE * SOUND_SHARE, "the sound plays (%.0f frames a second)" % rate)
+
+
+def restarts(driver, url, checks):
+    """No form once it was told so; the address's -s brings it back with the
+    stored choices, and Escape closes it without storing anything."""
+    stored = storedsettings(driver)
+    driver.open("about:blank")
+    driver.open(url)
+    checks.check(driver.waitfor("window.mirvo2 && mirvo2.started()") and not driver.script("return mirvo2.stats.setupshown;"),
+                 "the next start shows no form")
+    driver.open("about:blank")
+    driver.open(url.replace("#", "?-s#"))
+    if not checks.check(driver.waitfor("window.mirvo2 && mirvo2.stats.setupshown"), "?-s shows the form"):
+        return
+    seen = formstate(driver)
+    wanted = dict(DEFAULTFORM, **{c: not DEFAULTFORM[c] for c in CLICKED})
+    checks.check(seen == wanted, "the form shows the stored choices", repr(seen))
+    driver.clickelement("#magnifierbox")
+    driver.key("\ue00c")  # Escape
+    checks.check(driver.waitfor("window.mirvo2 && mirvo2.started()") and storedsettings(driver) == stored,
+                 "Escape closes the form without storing", repr(storedsettings(driver)))
 
 
 def main(build, player):
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
+    if not chromium.available():
         print("no chromium or chromedriver")
         return SKIP
     scratch = tempfile.mkdtemp(prefix="mirvo2-page-")
     driver = None
-    failures = 0
+    checks = Checks()
     try:
         page, disk = makedisk(build, player, scratch)
         shots = runnershots(build, disk, scratch)
-        driver = Driver()
-        url = "file://" + page
-        driver.do("POST", "/url", {"url": url})
-        stored = "SOFTWARE\\VKT\\Mirvo2\n" + "".join("%s=%s\n" % kv for kv in SETTINGS.items())
-        driver.script("localStorage.setItem(arguments[0], arguments[1]);", "SOFTWARE\\VKT\\Mirvo2", stored)
-        driver.do("POST", "/url", {"url": url})
-        title = driver.do("GET", "/title")
-        if title != "Pages & <Tunes>":
-            print("FAILED the title: %r" % title)
-            failures += 1
-        origin = driver.script("const r = document.getElementById('screen').getBoundingClientRect();"
-                               "return [Math.round(r.left), Math.round(r.top)];")
-        time.sleep(5.5)
-        for _, actions, shot in STEPS:
-            for action in actions:
-                if action[0] == "move":
-                    driver.pointer([{"type": "pointerMove", "x": origin[0] + action[1], "y": origin[1] + action[2]}])
-                elif action[0] == "click":
-                    driver.pointer([{"type": "pointerMove", "x": origin[0] + action[1], "y": origin[1] + action[2]},
-                                    {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-                elif action[0] == "key":
-                    driver.key(action[1])
-                else:
-                    time.sleep(action[1])
-            seen = canvasrows(driver)
-            _, _, wanted = readpng(open(os.path.join(shots, shot), "rb").read())
-            if seen != wanted:
-                differ = sum(a != b for r, s in zip(seen, wanted) for a, b in zip(r, s)) // 1
-                print("FAILED %s: %d rows seen, %d wanted, %d bytes differ" % (shot, len(seen), len(wanted), differ))
-                failures += 1
-            else:
-                print("ok %s" % shot)
-        # The sound, running since the click: frames delivered against the rate.
-        before = driver.script("return [performance.now(), mirvo2stats.soundframes, mirvo2stats.underruns];")
-        time.sleep(SOUND_SECONDS)
-        after = driver.script("return [performance.now(), mirvo2stats.soundframes, mirvo2stats.underruns];")
-        rate = (after[1] - before[1]) * 1000 / (after[0] - before[0])
-        print("sound: %.0f frames a second, %d underruns" % (rate, after[2] - before[2]))
-        if abs(rate - 44100) > 44100 * SOUND_TOLERANCE:
-            print("FAILED the sound does not keep pace")
-            failures += 1
-        ticks = sorted(driver.script("return mirvo2stats.ticks;"))
-        if ticks:
-            print("ticks: %d, median %.2f ms, worst %.2f ms" % (len(ticks), ticks[len(ticks) // 2], ticks[-1]))
+        driver = chromium.Driver()
+        url = "file://" + page + "#virtualclock"
+        if setupform(driver, url, checks):
+            frames(driver, shots, checks)
+            sound(driver, checks)
+            restarts(driver, url, checks)
     finally:
         if driver:
             driver.close()
         shutil.rmtree(scratch, ignore_errors=True)
-    print("%d passed, %d failed" % (len(STEPS) + 2 - failures, failures))
-    return 1 if failures else 0
+    print("%d passed, %d failed" % (checks.passed, checks.failed))
+    return 1 if checks.failed or not checks.passed else 0
 
 
 if __name__ == "__main__":

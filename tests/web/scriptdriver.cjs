@@ -46,8 +46,12 @@ async function drivescript(factory, archives, script, seen) {
     module.FS.mkdir("/settings");
     module.FS.writeFile("/settings/Mirvo2.conf", settingsfile(lines));
 
-    const disk = module._mirvo_start();
-    if (!disk) throw new Error("the disk did not start");
+    // No switches (an empty string) and no setup form: the runner shows none.
+    const noswitches = module._malloc(1);
+    module.HEAPU8[noswitches] = 0;
+    const disk = module._mirvo_create(noswitches);
+    module._free(noswitches);
+    if (!module._mirvo_start(disk, 0)) throw new Error("the disk did not start");
     // The runner's pointer starts in the desktop's corner, which is the frame's
     // own corner once the window is full screen (as it starts unless told
     // otherwise): the page gets it there too.
