@@ -40,13 +40,11 @@ def load():
 
 
 def stockpage(build, player, scratch):
-    """The stock disk's page: a disk.txt that leaves everything to the stock."""
-    source = os.path.join(scratch, "source")
-    os.makedirs(source)
-    open(os.path.join(source, "disk.txt"), "w").close()
+    """The stock disk's page, made as the build makes its archives."""
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
     page = os.path.join(scratch, "stock.html")
-    subprocess.run([os.path.join(build, "mirvo2-mkdisk"), source, "--web", page, "--player", player,
-                    "--stock", build], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, "mirvo2-mkdisk"), assets, "--web", page, "--player", player,
+                    "--search", os.path.join(build, "stage")], check=True, stdout=subprocess.DEVNULL)
     return page
 
 
