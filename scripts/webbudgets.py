@@ -10,7 +10,10 @@ against the web build's budgets:
 - the main-screen ticks' median and worst over the last 1,000;
 - the module's memory after MINUTES of the idle main screen.
 
-    scripts/webbudgets.py BUILD PLAYER.html [--rounds N] [--seconds S] [--minutes M]
+    scripts/webbudgets.py BUILD PLAYER.html [--rounds N] [--seconds S] [--minutes M] [--rt]
+
+--rt runs Chromium at a real-time priority (root only), which gives
+idle-machine figures on a busy machine.
 
 BUILD is the desktop build (its mirvo2-mkdisk and stock archives). Prints the
 load average beside the figures: other work on the machine slows them.
@@ -30,6 +33,7 @@ import chromium  # noqa: E402
 SETTINGSKEY = "SOFTWARE\\VKT\\Mirvo2"
 RATE = 44100
 TICKS = 1000
+RTPREFIX = ("chrt", "--rr", "20")
 MAINSCREEN = 6  # seconds from the start to an idle main screen
 BUDGETS = {"first frame ms": 1500, "tick median ms": 2, "tick worst ms": 8,
            "page over archives": 1.4, "page beyond archives MB": 3.5, "heap MB": 32, "pace": 0.01}
@@ -100,13 +104,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--minutes", type=float, default=10)
+    parser.add_argument("--rt", action="store_true")
     a = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="mirvo2-budgets-")
     driver = None
     try:
         page = stockpage(a.build, a.player, scratch)
         size(a.build, page)
-        driver = chromium.Driver()
+        driver = chromium.Driver(prefix=RTPREFIX if a.rt else ())
         url = "file://" + page
         driver.open(url)
         # Stored settings that ask for no setup form; the rest as they come.

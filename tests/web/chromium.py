@@ -61,11 +61,13 @@ def readpng(data):
 class Driver:
     """One Chromium session; every call waits for its answer."""
 
-    def __init__(self, extra=()):
+    def __init__(self, extra=(), prefix=()):
+        """extra: more Chromium switches; prefix: what chromedriver (and so
+        Chromium) is started under, such as chrt."""
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
-        self.process = subprocess.Popen([CHROMEDRIVER, "--port=%d" % self.port],
+        self.process = subprocess.Popen(list(prefix) + [CHROMEDRIVER, "--port=%d" % self.port],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(STARTWAIT):
             try:
