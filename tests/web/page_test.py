@@ -10,17 +10,21 @@ which the test moves as the scenario runner moves its own:
 - real pointer and key events, and screenshots of the canvas byte-equal to the
   runner's shots of the same disk and the same input;
 - the sound starts with the gesture that closed the form, in an AudioWorklet,
-  and plays.
+  and plays; served over plain http from a host that is not this one (no
+  secure context, so no worklet) it plays through a ScriptProcessor.
 
     page_test.py NATIVEBUILD PLAYER.html
 
 Skips (77) when Chromium or chromedriver is missing.
 """
+import functools
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -47,6 +51,9 @@ STEPS = [
     ("move 320 240\npress 320 240 right\nrelease 320 240 right\nwait 2500\n", [("click", 320, 240, 2), ("wait", 2500)],
      "skin.png"),
 ]
+# A name for this machine that is not localhost, so that a page served from
+# it is no secure context.
+ELSEWHERE = "mirvo2.test"
 SOUND_SECONDS = 3
 SOUND_SHARE = 0.5  # of the rate at least: the sound plays (its pace is measured by scripts/webbudgets.py)
 RATE = 44100
@@ -160,14 +167,35 @@ def frames(driver, shots, checks):
         checks.check(seen == wanted, shot, "%d rows seen, %d wanted, %d bytes differ" % (len(seen), len(wanted), differ))
 
 
-def sound(driver, checks):
+def sound(driver, checks, wanted):
     path = driver.script("return mirvo2.stats.soundpath;")
-    checks.check(path == "worklet", "the sound plays in an AudioWorklet from file://", repr(path))
+    checks.check(path == wanted, "the sound takes the %s" % wanted, repr(path))
     before = driver.script("return [performance.now(), mirvo2.stats.soundframes];")
     time.sleep(SOUND_SECONDS)
     after = driver.script("return [performance.now(), mirvo2.stats.soundframes];")
     rate = (after[1] - before[1]) * 1000 / (after[0] - before[0])
     checks.check(rate >= RATE * SOUND_SHARE, "the sound plays (%.0f frames a second)" % rate)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def overhttp(driver, folder, checks):
+    """The page from a plain http server elsewhere: the ScriptProcessor plays."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        driver.open("http://%s:%d/disk.html#virtualclock" % (ELSEWHERE, server.server_address[1]))
+        if checks.check(driver.waitfor("window.mirvo2 && mirvo2.stats.setupshown"), "the form shows over http"):
+            driver.clickelement("#setupok")
+            driver.waitfor("mirvo2.started()")
+            sound(driver, checks, "scriptprocessor")
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 def restarts(driver, url, checks):
@@ -201,12 +229,13 @@ def main(build, player):
     try:
         page, disk = makedisk(build, player, scratch)
         shots = runnershots(build, disk, scratch)
-        driver = chromium.Driver()
+        driver = chromium.Driver(extra=["--host-resolver-rules=MAP %s 127.0.0.1" % ELSEWHERE])
         url = "file://" + page + "#virtualclock"
         if setupform(driver, url, checks):
             frames(driver, shots, checks)
-            sound(driver, checks)
+            sound(driver, checks, "worklet")
             restarts(driver, url, checks)
+            overhttp(driver, scratch, checks)
     finally:
         if driver:
             driver.close()
