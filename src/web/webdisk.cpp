@@ -1,10 +1,9 @@
 #include "web/webdisk.h"
 
-#include "web/page.h"
-
 #include <utility>
 
 #include "base/settings.h"
+#include "web/page.h"
 
 namespace mirvo {
 
