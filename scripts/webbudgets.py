@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+# No compiled copy of the shared module left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import chromium  # noqa: E402
 
