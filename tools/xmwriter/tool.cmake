@@ -2,4 +2,4 @@
 add_executable(xmwriter
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/score.cpp
   ${CMAKE_CURRENT_LIST_DIR}/synth.cpp ${CMAKE_CURRENT_LIST_DIR}/xm.cpp ${CMAKE_CURRENT_LIST_DIR}/wav.cpp)
-target_compile_options(xmwriter PRIVATE ${MIRVO_WARNINGS})
+target_link_libraries(xmwriter PRIVATE mirvo2warnings)
