@@ -20,8 +20,11 @@ long double nextrandom(uint32_t& dissolveseed)
 
 // q + floor((r - q) * L / 256) equals (q * (256 - L) + r * L) >> 8 for every
 // q, r, L in 0..255, and the second form has only non-negative 16-bit terms,
-// which the compiler turns into wide vector code.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// which the compiler turns into wide vector code. The clone is chosen by a
+// resolver the loader runs before ThreadSanitizer's runtime has started, which
+// the sanitizer's instrumentation of the resolver does not survive: its builds
+// take the default code.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void blendframe(const uint8_t* __restrict q, const uint8_t* __restrict r, uint8_t* __restrict d, size_t n,
