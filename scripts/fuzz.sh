@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each of them.
+# UndefinedBehaviorSanitizer) into build-fuzz/, as the `fuzz` preset does, and
+# runs each of them.
 #
 #   scripts/fuzz.sh --corpus-only   run every target once over its seed corpus
 #                                   (fuzz/corpus/<target>/) and its kept crashers
@@ -38,7 +39,7 @@ if [ -n "$only" ]; then
     targets=$only
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVO_FUZZ=ON >/dev/null
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
