@@ -62,11 +62,12 @@ startdesktop() {
     sleep 1
 }
 
-# findwindow NAME: waits up to 5 s for a visible window whose name matches the
-# pattern; prints its id.
+# findwindow NAME: waits up to 20 s for a visible window whose name matches
+# the pattern; prints its id. A window shows within a second on a quiet
+# machine; the margin is for a machine busy compiling beside the tests.
 findwindow() {
     local id
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return; }
         sleep 0.1
     done
