@@ -88,4 +88,20 @@ TEST(MessageBox, TheTicksGoOnWhileInputWaitsForTheBox)
     EXPECT_EQ(form.phase(), Phase::closingsetup);
 }
 
+// A start module of 2 GB is refused unread, and the box says so: the cover
+// never waits for it.
+TEST(MessageBox, AModuleTooLargeToPlayIsSaid)
+{
+    TempFolder data;
+    data.writearchives();
+    data.writeholed("mus.dat", {{"e.xm", INT32_MAX}});
+    Scenario scenario(data.path.string(), data.path.string());
+    FakeMessageBox box;
+    scenario.messagebox = &box;
+    scenario.runtomainscreen();
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_NE(box.texts[0].find("\"e.xm\" is not played: it takes 2048 MB"), std::string::npos) << box.texts[0];
+    EXPECT_EQ(scenario.form().music().state(), "@stop");
+}
+
 } // namespace mirvo

@@ -11,6 +11,7 @@
 
 #include "description.h"
 #include "disk_source_fixture.h"
+#include "music/musicplayer.h"
 #include "frames/picture.h"
 #include "pictures.h"
 #include "texts.h"
@@ -498,16 +499,32 @@ TEST(Mkdisk, ThousandsOfProblemsAreCountedNotAllPrinted)
     EXPECT_TRUE(has(printed, "... and 4800 more errors\nmirvo2-mkdisk: 5000 problems; nothing was written")) << printed;
 }
 
-// A file larger than an archive can hold is refused before it is read: a
-// sparse file of 3 GB costs no memory and no time.
-TEST(Mkdisk, AFileLargerThanAnArchiveIsRefusedUnread)
+// A file larger than an archive can hold, or a module larger than the
+// program plays, is refused before it is read: sparse files of gigabytes
+// cost no memory and no time.
+TEST(Mkdisk, AFileLargerThanItsLimitIsRefusedUnread)
 {
-    DiskSource source;
-    std::filesystem::resize_file(source.folder.path / "music/plain.s3m", uintmax_t(3) << 30);
-    std::string printed;
-    EXPECT_EQ(source.make("--transliterate", &printed), 1);
-    EXPECT_TRUE(has(printed, "disk.txt:7: error: \"music/plain.s3m\" is 3221225472 bytes, more than the 2147483647 an "
-                             "archive can hold")) << printed;
+    struct Case {
+        const char* file;
+        uintmax_t size;
+        const char* said;
+    };
+    const uintmax_t limit = uintmax_t(MusicPlayer::maxmodulebytes);
+    const Case cases[] = {
+        {"music/plain.s3m", uintmax_t(3) << 30,
+         "disk.txt:7: error: \"music/plain.s3m\" is 3221225472 bytes, more than the 268435456 the program plays in a module"},
+        {"music/plain.s3m", limit + 1,
+         "disk.txt:7: error: \"music/plain.s3m\" is 268435457 bytes, more than the 268435456 the program plays in a module"},
+        {"pictures/cover.png", uintmax_t(3) << 30,
+         "disk.txt:9: error: \"pictures/cover.png\" is 3221225472 bytes, more than the 2147483647 an archive can hold"},
+    };
+    for (const Case& c : cases) {
+        DiskSource source;
+        std::filesystem::resize_file(source.folder.path / c.file, c.size);
+        std::string printed;
+        EXPECT_EQ(source.make("--transliterate", &printed), 1);
+        EXPECT_TRUE(has(printed, c.said)) << printed;
+    }
 }
 
 TEST(Mkdisk, ListsEveryProblemOfOneRunAndHelpsOnTheCommandLine)

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "audiofixtures.h"
 #include "base/settings.h"
 #include "archives/archives.h"
 #include "music/audiodevice.h"
+#include "music/backgroundjobs.h"
 #include "music/musicplayer.h"
+#include "test_data.h"
 
 namespace mirvo {
 
@@ -201,6 +204,121 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayerSteps, testing::ValuesIn(playercases)
         if (!isalnum(uint8_t(ch))) ch = '_';
     return name;
 });
+
+// Background jobs that run when the test says so.
+struct HeldJobs : BackgroundJobs {
+    void run(std::function<void()> job) override { queue.push_back(std::move(job)); }
+    void wait() override { runall(); }
+    void runall()
+    {
+        for (auto& job : queue) job();
+        queue.clear();
+    }
+    std::vector<std::function<void()>> queue;
+};
+
+class MusicPlayerInBackground : public testing::Test {
+protected:
+    MusicPlayerInBackground()
+    {
+        folder.writearchives({}, {}, {{"dupa2.xm", {4, 5, 6, 7}}, {"e.xm", {8, 9}}});
+        archives.musdata = std::make_unique<IndexArchive>(folder.file("mus.dat"));
+        player.openoutput();
+        device.calls.clear();
+    }
+    // The calls since the last look.
+    std::vector<std::string> calls() { return std::exchange(device.calls, {}); }
+
+    TempFolder folder;
+    Settings settings;
+    Archives archives;
+    RecordingDevice device{archives};
+    HeldJobs jobs;
+    MusicPlayer player{device, settings, archives, &jobs};
+};
+
+TEST_F(MusicPlayerInBackground, AModuleStartsOnTheFirstUpdateAfterItsLoad)
+{
+    player.play("e.xm");
+    EXPECT_EQ(calls(), std::vector<std::string>{});
+    EXPECT_TRUE(player.loading());
+    player.update();
+    EXPECT_EQ(player.state(), "@stop") << "started before it was loaded";
+    jobs.runall();
+    EXPECT_EQ(calls(), std::vector<std::string>{"musicload(e.xm,4)"});
+    player.update();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"start", "musicplay(1)", "setvolume(100)"}));
+    EXPECT_EQ(player.state(), "e.xm");
+    EXPECT_FALSE(player.loading());
+
+    // The next one: the playing module goes at once, the output is silent
+    // until the next is in.
+    player.play("dupa2.xm");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"musicfree(1)", "stop"}));
+    EXPECT_EQ(player.state(), "@stop");
+    jobs.runall();
+    player.update();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"musicload(dupa2.xm,4)", "start", "musicplay(2)", "setvolume(100)"}));
+}
+
+TEST_F(MusicPlayerInBackground, AModuleChosenAgainBeforeItsLoadEndsIsFreedUnplayed)
+{
+    player.play("e.xm");
+    player.play("dupa2.xm");
+    jobs.runall();
+    player.update();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"musicload(e.xm,4)", "musicload(dupa2.xm,4)", "musicfree(1)", "start",
+                                                 "musicplay(2)", "setvolume(100)"}));
+    EXPECT_EQ(player.state(), "dupa2.xm");
+
+    // Stopped while loading: nothing starts.
+    player.play("e.xm");
+    player.play("@stop");
+    jobs.runall();
+    player.update();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"musicfree(2)", "stop", "stop", "musicload(e.xm,4)", "musicfree(3)"}));
+    EXPECT_EQ(player.state(), "@stop");
+}
+
+TEST_F(MusicPlayerInBackground, ClosingTheOutputWaitsForTheLoadAndStartsNothing)
+{
+    player.play("e.xm");
+    player.closeoutput();
+    player.update();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"musicload(e.xm,4)", "free"}));
+    EXPECT_EQ(player.state(), "@off");
+}
+
+// A module past the limit is refused before a byte of it is read, and the
+// user is told; one at the limit loads. The entries are holes in the file.
+TEST(MusicPlayerLimit, AModuleLargerThanTheLimitIsRefusedUnreadAndSaidSo)
+{
+    TempFolder folder;
+    folder.writeholed("mus.dat", {{"limit.xm", MusicPlayer::maxmodulebytes},
+                                  {"huge.xm", MusicPlayer::maxmodulebytes + 1},
+                                  {"e.xm", MusicPlayer::maxmodulebytes * 3}});
+    Settings settings;
+    Archives archives;
+    archives.musdata = std::make_unique<IndexArchive>(folder.file("mus.dat"));
+    RecordingDevice device(archives);
+    MusicPlayer player(device, settings, archives);
+    std::vector<std::string> said;
+    player.onrefusal = [&](const std::string& text) { said.push_back(text); };
+    player.openoutput();
+    player.play("limit.xm");
+    EXPECT_EQ(player.state(), "limit.xm");
+    EXPECT_TRUE(said.empty());
+    device.calls.clear();
+    for (const char* name : {"huge.xm", "e.xm"}) {
+        player.play(name);
+        EXPECT_EQ(player.state(), "@stop");
+    }
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"musicfree(1)", "stop", "start", "stop"}));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "The module \"huge.xm\" is not played: it takes 257 MB, more than the 256 MB a module may take.",
+                        "The module \"e.xm\" is not played: it takes 768 MB, more than the 256 MB a module may take."}));
+    player.closeoutput();
+}
 
 TEST(MusicPlayerWithoutArchive, ModulesAndSamplesAreMissing)
 {

@@ -35,6 +35,27 @@ struct TempFolder {
         write("mus.dat", writearchive(mus));
     }
 
+    // An archive whose entries (name and size) are holes in the file: made
+    // at once whatever their sizes, and read as zeros.
+    void writeholed(const std::string& name, const std::vector<std::pair<std::string, int32_t>>& entries) const
+    {
+        std::vector<uint8_t> head(6, 'M');
+        auto putint = [&](int64_t v) {
+            for (int i = 0; i < 4; ++i) head.push_back(uint8_t(uint64_t(v) >> (8 * i)));
+        };
+        putint(int64_t(entries.size()));
+        int64_t offset = 0;
+        for (const auto& [entry, size] : entries) {
+            putint(int64_t(entry.size()));
+            head.insert(head.end(), entry.begin(), entry.end());
+            putint(offset);
+            putint(size);
+            offset += size;
+        }
+        write(name, head);
+        std::filesystem::resize_file(file(name), head.size() + uintmax_t(offset));
+    }
+
     std::filesystem::path path;
 
 private:

@@ -273,10 +273,10 @@ bool IndexArchive::findentry(std::string_view name, int64_t& offset, int32_t& si
     return true;
 }
 
-std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries)
+bool writearchive(const std::vector<EntryView>& entries, const ArchiveOutput& put)
 {
     int64_t directorybytes = 0, databytes = 0;
-    for (const ArchiveEntry& e : entries) {
+    for (const EntryView& e : entries) {
         directorybytes += recordbytes + int64_t(e.name.size());
         if (directorybytes > maxdirectorybytes)
             throw ArchiveError("Archive " + toolarge() + " at entry \"" + printablename(e.name) + "\"");
@@ -284,18 +284,37 @@ std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries)
             throw ArchiveError("Entry \"" + printablename(e.name) + "\" lies past the 2 GB an archive can address");
         databytes += int64_t(e.bytes.size());
     }
-    std::vector<uint8_t> out(signature, signature + 6);
-    out.reserve(size_t(headerbytes + directorybytes + databytes));
-    putint(out, int32_t(entries.size()));
+    std::vector<uint8_t> head(signature, signature + 6);
+    head.reserve(size_t(headerbytes + directorybytes));
+    putint(head, int32_t(entries.size()));
     int64_t offset = 0; // checked above to fit 32 bits wherever it is written
-    for (const ArchiveEntry& e : entries) {
-        putint(out, int32_t(e.name.size()));
-        out.insert(out.end(), e.name.begin(), e.name.end());
-        putint(out, int32_t(offset));
-        putint(out, int32_t(e.bytes.size()));
+    for (const EntryView& e : entries) {
+        putint(head, int32_t(e.name.size()));
+        head.insert(head.end(), e.name.begin(), e.name.end());
+        putint(head, int32_t(offset));
+        putint(head, int32_t(e.bytes.size()));
         offset += int64_t(e.bytes.size());
     }
-    for (const ArchiveEntry& e : entries) out.insert(out.end(), e.bytes.begin(), e.bytes.end());
+    if (!put(head)) return false;
+    for (const EntryView& e : entries)
+        if (!e.bytes.empty() && !put(e.bytes)) return false;
+    return true;
+}
+
+std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries)
+{
+    std::vector<EntryView> views;
+    size_t total = 0;
+    for (const ArchiveEntry& e : entries) {
+        views.push_back({e.name, e.bytes});
+        total += e.bytes.size();
+    }
+    std::vector<uint8_t> out;
+    writearchive(views, [&](std::span<const uint8_t> piece) {
+        if (out.empty()) out.reserve(piece.size() + total);
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+    });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -125,5 +126,17 @@ struct ArchiveEntry {
     std::vector<uint8_t> bytes;
 };
 std::vector<uint8_t> writearchive(const std::vector<ArchiveEntry>& entries);
+
+// An entry seen where its bytes already are.
+struct EntryView {
+    std::string_view name;
+    std::span<const uint8_t> bytes;
+};
+// Takes the next piece of an archive being written; false stops the writing.
+using ArchiveOutput = std::function<bool(std::span<const uint8_t> piece)>;
+// The same archive handed out piece by piece, the header first, then each
+// entry's bytes where they lie, so that it is never held whole. False when
+// `put` stopped it; throws as above.
+bool writearchive(const std::vector<EntryView>& entries, const ArchiveOutput& put);
 
 } // namespace mirvo

@@ -55,12 +55,12 @@ std::optional<std::string> diskstamp(const std::vector<ArchiveRecord>& directory
     return std::nullopt;
 }
 
-std::string diskstampname(const std::vector<const std::vector<ArchiveEntry>*>& archives)
+std::string diskstampname(const std::vector<std::vector<EntryView>>& archives)
 {
     StampHash hash;
-    for (const std::vector<ArchiveEntry>* entries : archives) {
+    for (const std::vector<EntryView>& entries : archives) {
         hash.add("archive");
-        for (const ArchiveEntry& entry : *entries) {
+        for (const EntryView& entry : entries) {
             hash.add(entry.name);
             hash.add(entry.bytes.data(), entry.bytes.size());
         }

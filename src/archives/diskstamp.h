@@ -24,6 +24,6 @@ std::optional<std::string> diskstamp(const std::vector<ArchiveRecord>& directory
 
 // The stamp entry's name for a disk whose entries (of all three archives, in
 // order) are these: the same entries give the same name.
-std::string diskstampname(const std::vector<const std::vector<ArchiveEntry>*>& archives);
+std::string diskstampname(const std::vector<std::vector<EntryView>>& archives);
 
 } // namespace mirvo

@@ -16,6 +16,7 @@ constexpr int32_t entrystepms = 400;
 void MainWindow::tick()
 {
     elapsed = float(now() - starttick) / 1000.0f;
+    player.update();
     switch (phases.current()) {
     case Phase::cover: tickcover(); break;
     case Phase::transition: ticktransition(); break;

@@ -13,8 +13,10 @@ constexpr Area wholeframe{0, 0, framewidth, frameheight};
 } // namespace
 
 MainWindow::MainWindow(Services s)
-    : services(std::move(s)), player(*services.audio, options, archives), framebuffers(FrameBuffers::SkinLater{})
+    : services(std::move(s)), player(*services.audio, options, archives, services.jobs),
+      framebuffers(FrameBuffers::SkinLater{})
 {
+    player.onrefusal = [this](const std::string& text) { showmessage(text); };
     font.name = "Arial";
     font.size = windowfontsize;
     font.bold = true;

@@ -26,6 +26,7 @@
 namespace mirvo {
 
 class AudioDevice;
+class BackgroundJobs;
 class Clock;
 class SettingsFile;
 class SetupDialog;
@@ -42,6 +43,7 @@ struct Services {
     Window* window = nullptr;             // with its drawing surface
     Clock* clock = nullptr;
     AudioDevice* audio = nullptr;         // required: a silent one where nothing may sound
+    BackgroundJobs* jobs = nullptr;       // none: modules load in the call, the sound following the ticks exactly
     TextRenderer* text = nullptr;
     Display* display = nullptr;           // none: the window never changes its place or mode
     MessageBox* messagebox = nullptr;     // none: messages go to stderr only

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "base/settings.h"
+#include "archives/archive.h"
 #include "archives/archives.h"
+#include "music/backgroundjobs.h"
 #include "music/audiodevice.h"
 
 namespace mirvo {
 
 namespace {
 constexpr int32_t mostplaybacks = 65535;
+
+std::string megabytes(int32_t bytes) { return std::to_string((int64_t(bytes) + (1 << 20) - 1) >> 20) + " MB"; }
 } // namespace
 
 void MusicPlayer::openoutput()
@@ -27,9 +31,19 @@ void MusicPlayer::openoutput()
     samplehandle = 0;
 }
 
+MusicPlayer::~MusicPlayer()
+{
+    // The jobs load into the device: none may outlive the player's use of it.
+    if (jobs) jobs->wait();
+}
+
 void MusicPlayer::closeoutput()
 {
     if (playing == "@off") return;
+    // Freeing the output below releases what the loads brought in.
+    if (jobs) jobs->wait();
+    pending = nullptr;
+    abandoned.clear();
     if (playing != "@stop") device.stop();
     // Freeing the output releases the module and the sample with it.
     device.free();
@@ -43,6 +57,7 @@ void MusicPlayer::closeoutput()
 void MusicPlayer::play(const std::string& name)
 {
     if (playing == "@off") return;
+    abandonload();
     if (modulehandle != 0) device.musicfree(modulehandle);
     modulehandle = 0;
     // A held output must run again for the new module.
@@ -55,8 +70,23 @@ void MusicPlayer::play(const std::string& name)
     }
     int64_t offset = 0;
     int32_t size = 0;
-    if (archives.musicentry(name, offset, size))
-        modulehandle = device.musicload(archives.musicfile(), offset, size, AudioDevice::flagloop);
+    if (!archives.musicentry(name, offset, size)) return begin(name, 0, held);
+    if (size > maxmodulebytes) {
+        if (onrefusal)
+            onrefusal("The module \"" + printablename(name) + "\" is not played: it takes " + megabytes(size) +
+                      ", more than the " + megabytes(maxmodulebytes) + " a module may take.");
+        return begin(name, 0, held);
+    }
+    if (!jobs) return begin(name, device.musicload(archives.musicfile(), offset, size, AudioDevice::flagloop), held);
+    // Silent until the module is in, as after "@stop".
+    if (!held) device.stop();
+    playing = "@stop";
+    loadinbackground(name, offset, size);
+}
+
+void MusicPlayer::begin(const std::string& name, uint32_t handle, bool held)
+{
+    modulehandle = handle;
     if (held) device.start();
     if (modulehandle == 0) {
         playing = "@stop";
@@ -68,6 +98,39 @@ void MusicPlayer::play(const std::string& name)
     // Applied after the state changes, so that a module started from "@stop"
     // also plays at the volume the slider set while nothing played.
     setvolume(settings.volume);
+}
+
+void MusicPlayer::loadinbackground(const std::string& name, int64_t offset, int32_t size)
+{
+    pending = std::make_shared<Load>();
+    pending->name = name;
+    jobs->run([load = pending, &device = device, file = archives.musicfile(), offset, size] {
+        load->handle = device.musicload(file, offset, size, AudioDevice::flagloop);
+        load->done = true;
+    });
+}
+
+void MusicPlayer::update()
+{
+    freeabandoned();
+    if (!pending || !pending->done) return;
+    const std::shared_ptr<Load> load = std::move(pending);
+    begin(load->name, load->handle, true);
+}
+
+void MusicPlayer::abandonload()
+{
+    if (pending) abandoned.push_back(std::move(pending));
+    freeabandoned();
+}
+
+void MusicPlayer::freeabandoned()
+{
+    std::erase_if(abandoned, [this](const std::shared_ptr<Load>& load) {
+        if (!load->done) return false;
+        if (load->handle != 0) device.musicfree(load->handle);
+        return true;
+    });
 }
 
 // The output is held and let go again: the module keeps its place.

@@ -78,6 +78,7 @@ Services DesktopHost::services(const CommandLine& commandline)
     services.messagebox = &boxes;
     services.clock = &clock;
     services.audio = &sound;
+    services.jobs = &jobs;
     services.text = &text;
     services.settingsfile = &settingsfile;
     services.setupdialog = &setupdialog;

@@ -9,6 +9,7 @@
 #include "platform/sdldisplay.h"
 #include "platform/sdlwindow.h"
 #include "platform/setupdialog_fltk.h"
+#include "platform/threadjobs.h"
 #include "portable/text_freetype.h"
 #include "setup/commandline.h"
 #include "setup/settingsfile.h"
@@ -53,9 +54,9 @@ private:
 };
 
 // What the desktop gives the main window, made once the video has started:
-// the window with its presenter and display, the sound, the text layer (made
-// on its first use), the settings file, the setup dialog, the message boxes
-// and the clock. Throws std::runtime_error when the window cannot be made.
+// the window with its presenter and display, the sound and a thread that
+// loads its modules, the text layer (made on its first use), the settings
+// file, the setup dialog, the message boxes and the clock. Throws std::runtime_error when the window cannot be made.
 class DesktopHost {
 public:
     explicit DesktopHost(FltkMessageBoxes& boxes);
@@ -69,6 +70,7 @@ public:
 
 private:
     DesktopAudioDevice sound;
+    ThreadJobs jobs; // loads modules into the sound: goes first
     SettingsFile settingsfile;
     QuittableSetupDialog setupdialog;
     FltkMessageBoxes& boxes;

@@ -122,7 +122,11 @@ int32_t MixerDevice::getvolume()
 
 uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t length, uint32_t flags)
 {
-    if (!ready) return 0;
+    // The player may load on a thread of its own, while the output is freed.
+    {
+        std::lock_guard guard(lock);
+        if (!ready) return 0;
+    }
     auto module = std::make_unique<Module>();
     // Whatever the file holds, a module that cannot be read is a 0 handle:
     // libopenmpt throws on bad data and on memory it cannot get.

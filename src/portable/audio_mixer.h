@@ -101,6 +101,8 @@ private:
     template <class T> uint32_t keep(std::map<uint32_t, std::unique_ptr<T>>& table, std::unique_ptr<T> item)
     {
         std::lock_guard guard(lock);
+        // Loaded on another thread while the output was freed: not kept.
+        if (!ready) return 0;
         lasthandle = lasthandle == UINT32_MAX ? 1 : lasthandle + 1;
         table[lasthandle] = std::move(item);
         return lasthandle;

@@ -13,6 +13,7 @@
 #include "archives/diskstamp.h"
 #include "controls/textview.h"
 #include "description.h"
+#include "music/musicplayer.h"
 #include "music/wave.h"
 #include "frames/picture.h"
 #include "pictures.h"
@@ -50,6 +51,9 @@ std::string lower(std::string s)
     return s;
 }
 
+SharedBytes share(std::vector<uint8_t> bytes) { return std::make_shared<const FileBytes>(std::move(bytes)); }
+SharedBytes tobytes(const std::string& s) { return share({s.begin(), s.end()}); }
+
 // An archive being filled: one entry a name, and where each name came from,
 // so that a clash names both lines.
 class ArchiveBuilder {
@@ -57,9 +61,9 @@ public:
     explicit ArchiveBuilder(std::string name) : archive(std::move(name)) {}
 
     // An entry from the stock disk: whatever the description gives replaces it.
-    void lend(const std::string& name, std::vector<uint8_t> bytes) { entries[name] = {std::move(bytes), {}, true}; }
+    void lend(const std::string& name, std::vector<uint8_t> bytes) { entries[name] = {share(std::move(bytes)), {}, true}; }
 
-    void add(const std::string& name, std::vector<uint8_t> bytes, const std::string& file, const SourceFile& from,
+    void add(const std::string& name, SharedBytes bytes, const std::string& file, const SourceFile& from,
              std::vector<DiskProblem>& problems)
     {
         auto it = entries.find(name);
@@ -76,14 +80,14 @@ public:
     }
 
     // In name order: the same folder gives the same archive on every run.
-    std::vector<ArchiveEntry> sorted(const std::string& file, std::vector<DiskProblem>& problems,
-                                     const std::string& fix = "leave out some of the largest files") const
+    std::vector<StoredEntry> sorted(const std::string& file, std::vector<DiskProblem>& problems,
+                                    const std::string& fix = "leave out some of the largest files") const
     {
-        std::vector<ArchiveEntry> out;
+        std::vector<StoredEntry> out;
         int64_t total = 0;
         for (const auto& [name, e] : entries) {
             out.push_back({name, e.bytes});
-            total += int64_t(e.bytes.size());
+            total += int64_t(e.bytes->size());
         }
         if (total > INT32_MAX)
             problems.push_back({file, 0, 0,
@@ -95,7 +99,7 @@ public:
 
 private:
     struct Entry {
-        std::vector<uint8_t> bytes;
+        SharedBytes bytes;
         SourceFile from;
         bool lent = false;
     };
@@ -103,8 +107,7 @@ private:
     std::map<std::string, Entry> entries;
 };
 
-std::vector<uint8_t> tobytes(const std::string& s) { return {s.begin(), s.end()}; }
-std::string_view asview(const std::vector<uint8_t>& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+std::string_view asview(std::span<const uint8_t> b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 class DiskMaker {
 public:
@@ -122,7 +125,7 @@ public:
         descfile = (fs::is_directory(source, error) ? source / descriptionname : source).lexically_normal();
         folder = descfile.parent_path();
         descname = descfile.string();
-        std::optional<std::vector<uint8_t>> text = readfile(descfile);
+        const SharedBytes text = readfile(descfile);
         if (!text) {
             report.problems.push_back({descname, 0, 0, "there is no description file here, or it cannot be read",
                                        "write a " + std::string(descriptionname) +
@@ -161,44 +164,41 @@ private:
     // archives of another disk.
     static void stamp(DiskArchives& archives)
     {
-        const std::string name = diskstampname({&archives.gfx, &archives.doc, &archives.mus});
-        for (std::vector<ArchiveEntry>* entries : {&archives.gfx, &archives.doc, &archives.mus}) {
+        const std::string name = diskstampname({views(archives.gfx), views(archives.doc), views(archives.mus)});
+        for (std::vector<StoredEntry>* entries : {&archives.gfx, &archives.doc, &archives.mus}) {
             const auto at = std::lower_bound(entries->begin(), entries->end(), name,
-                                             [](const ArchiveEntry& e, const std::string& n) { return e.name < n; });
-            entries->insert(at, ArchiveEntry{name, {}});
+                                             [](const StoredEntry& e, const std::string& n) { return e.name < n; });
+            entries->insert(at, StoredEntry{name, share({})});
         }
     }
 
-    // The whole file in one read of its size. Nothing when it cannot be read
-    // or is larger than an archive can hold, which is said before anything
-    // of it is read.
-    std::optional<std::vector<uint8_t>> readfile(const fs::path& p, const SourceFile* named = nullptr)
+    // The whole file, mapped. Nothing when it cannot be read or is larger
+    // than `limit`, which is said (`why` tells what the limit is) before
+    // anything of it is read.
+    SharedBytes readfile(const fs::path& p, const SourceFile* named = nullptr, uintmax_t limit = INT32_MAX,
+                         const std::string& why = "an archive can hold")
     {
         std::error_code error;
-        if (!fs::is_regular_file(p, error)) return std::nullopt;
+        if (!fs::is_regular_file(p, error)) return nullptr;
         const uintmax_t size = fs::file_size(p, error);
-        if (error) return std::nullopt;
-        if (size > uintmax_t(INT32_MAX)) {
+        if (error) return nullptr;
+        if (size > limit) {
             if (named)
                 report.problems.push_back({descname, named->line, 0,
                                            "\"" + printablename(named->path) + "\" is " + std::to_string(size) +
-                                               " bytes, more than the " + std::to_string(INT32_MAX) +
-                                               " an archive can hold",
+                                               " bytes, more than the " + std::to_string(limit) + " " + why,
                                            "leave the file out, or make it smaller"});
-            return std::nullopt;
+            return nullptr;
         }
-        std::ifstream in(p, std::ios::binary);
-        std::vector<uint8_t> bytes(size_t(size), 0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return std::nullopt;
-        return bytes;
+        return FileBytes::map(p, size_t(size));
     }
 
     // A file the description names, looked for beside the description, then
     // in the search folders. Read once however often it is named.
-    const std::vector<uint8_t>* load(const SourceFile& f)
+    SharedBytes load(const SourceFile& f, uintmax_t limit = INT32_MAX, const std::string& why = "an archive can hold")
     {
-        if (auto it = cache.find(f.path); it != cache.end()) return it->second ? &*it->second : nullptr;
-        std::optional<std::vector<uint8_t>>& slot = cache[f.path];
+        if (auto it = cache.find(f.path); it != cache.end()) return it->second;
+        SharedBytes& slot = cache[f.path];
         if (!ownname(f)) return nullptr;
         const fs::path relative = fs::path(f.path);
         std::vector<fs::path> bases{folder};
@@ -209,11 +209,11 @@ private:
             if (!fs::exists(p, error)) continue;
             if (!insidefolder(f, p, base)) return nullptr;
             const size_t known = report.problems.size();
-            slot = readfile(p, &f);
+            slot = readfile(p, &f, limit, why);
             if (!slot && report.problems.size() == known)
                 report.problems.push_back({descname, f.line, 0, "\"" + printablename(f.path) + "\" is not a file that can be read",
                                            "name a regular file that you may read"});
-            return slot ? &*slot : nullptr;
+            return slot;
         }
         report.problems.push_back({descname, f.line, 0, "the file \"" + printablename(f.path) + "\" does not exist",
                                    "check the name and its letter case; names are relative to the folder of " +
@@ -308,13 +308,13 @@ private:
 
     std::string packed(const SourceFile& f)
     {
-        const std::vector<uint8_t>* bytes = load(f);
+        const SharedBytes bytes = load(f);
         return bytes ? packtext(asview(*bytes), shown(f), packing) : std::string();
     }
 
     void document(const SourceFile& f, const std::string& name)
     {
-        const std::vector<uint8_t>* bytes = load(f);
+        const SharedBytes bytes = load(f);
         if (!bytes) return;
         const std::string text = packtext(asview(*bytes), shown(f), packing);
         beyondview(f, text);
@@ -463,7 +463,7 @@ private:
         names.claim(closing.path, closingmodulename);
         std::map<std::string, std::optional<ModuleFacts>> probed;
         auto addmodule = [&](const SourceFile& f, const std::string& name) -> std::optional<ModuleFacts> {
-            const std::vector<uint8_t>* bytes = load(f);
+            const SharedBytes bytes = load(f, uintmax_t(MusicPlayer::maxmodulebytes), "the program plays in a module");
             if (!bytes) return std::nullopt;
             // The closing module is often one of the list: one look, one message.
             const bool seen = probed.contains(f.path);
@@ -475,7 +475,7 @@ private:
                                            "save it again from your tracker as XM, MOD, S3M, IT or MPTM"});
                 return std::nullopt;
             }
-            mus.add(name, *bytes, descname, f, report.problems);
+            mus.add(name, bytes, descname, f, report.problems);
             return facts;
         };
 
@@ -499,13 +499,13 @@ private:
         doc.add(musiclistname, tobytes(list), descname, {descname, 0}, report.problems);
 
         if (d.sample) {
-            if (const std::vector<uint8_t>* bytes = load(*d.sample)) {
+            if (const SharedBytes bytes = load(*d.sample)) {
                 if (!decodewave(*bytes, 44100, 2))
                     report.problems.push_back({descname, d.sample->line, 0,
                                                "\"" + d.sample->path + "\" is not a sample the program can play",
                                                "save it as a PCM WAVE file, 8 or 16 bits, mono or stereo, 4000 to "
                                                "192000 Hz, at most " + std::to_string(maxwaveseconds) + " seconds"});
-                else mus.add(samplename, *bytes, descname, *d.sample, report.problems);
+                else mus.add(samplename, bytes, descname, *d.sample, report.problems);
             }
         }
     }
@@ -519,11 +519,11 @@ private:
         if (!made.warning.empty())
             report.warnings.push_back({descname, f.line, 0, "\"" + f.path + "\": " + made.warning,
                                        "draw it 32 x 32 in black and white to keep every pixel"});
-        gfx.add(name, made.bytes, descname, f, report.problems);
+        gfx.add(name, share(made.bytes), descname, f, report.problems);
     }
 
     // Pictures packed as they are must still be pictures the program reads.
-    bool readable(const std::string& name, const std::vector<uint8_t>& bytes)
+    bool readable(const std::string& name, std::span<const uint8_t> bytes)
     {
         const std::string kind = lower(fs::path(name).extension().string());
         if (kind == ".jpg" || kind == ".jpeg") return loadjpegbitmap(bytes).has_value();
@@ -534,14 +534,14 @@ private:
     void pictures()
     {
         if (d.cover)
-            if (const std::vector<uint8_t>* bytes = load(*d.cover)) picture(*d.cover, covername, makecover(*bytes), "save it as a PNG or JPEG picture");
+            if (const SharedBytes bytes = load(*d.cover)) picture(*d.cover, covername, makecover(*bytes), "save it as a PNG or JPEG picture");
         for (const NamedFile& icon : d.icons)
-            if (const std::vector<uint8_t>* bytes = load(icon.file))
+            if (const SharedBytes bytes = load(icon.file))
                 picture(icon.file, lower(icon.name) + "ico.bmp", makeicon(*bytes),
                         "save it as a PNG or BMP picture, or write it as 32 rows of 32 '.' and '#'");
         for (const NamedFile& p : d.pictures) {
             const std::optional<std::string> name = p.name.empty() ? entryname(p.file) : std::optional(p.name);
-            const std::vector<uint8_t>* bytes = load(p.file);
+            const SharedBytes bytes = load(p.file);
             if (!name || !bytes) continue;
             if (!readable(*name, *bytes)) {
                 report.problems.push_back({descname, p.file.line, 0,
@@ -550,7 +550,7 @@ private:
                                            "save it again as a baseline JPEG or a BMP of at most 2048 x 2048"});
                 continue;
             }
-            gfx.add(*name, *bytes, descname, p.file, report.problems);
+            gfx.add(*name, bytes, descname, p.file, report.problems);
         }
     }
 
@@ -560,12 +560,19 @@ private:
     fs::path descfile, folder;
     std::string descname;
     DiskDescription d;
-    std::map<std::string, std::optional<std::vector<uint8_t>>> cache;
+    std::map<std::string, SharedBytes> cache; // null: named, but not read
     bool startisclosing = false;
     ArchiveBuilder gfx{"gfx.dat"}, doc{"doc.dat"}, mus{"mus.dat"};
 };
 
 } // namespace
+
+std::vector<EntryView> views(const std::vector<StoredEntry>& entries)
+{
+    std::vector<EntryView> out;
+    for (const StoredEntry& e : entries) out.push_back({e.name, e.bytes->span()});
+    return out;
+}
 
 std::optional<DiskArchives> makedisk(const DiskOptions& options, DiskReport& report)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archives/archive.h"
+#include "filebytes.h"
 #include "problems.h"
 
 namespace mirvo {
@@ -30,10 +31,18 @@ struct DiskReport {
     std::filesystem::path stockfolder; // where the stock disk was read, if it was
 };
 
+struct StoredEntry {
+    std::string name;
+    SharedBytes bytes;
+};
+
+// The entries as the archive writer takes them.
+std::vector<EntryView> views(const std::vector<StoredEntry>& entries);
+
 // The entries of gfx.dat, doc.dat and mus.dat, each sorted by name, so the
 // same folder gives the same bytes on every run.
 struct DiskArchives {
-    std::vector<ArchiveEntry> gfx, doc, mus;
+    std::vector<StoredEntry> gfx, doc, mus;
 };
 
 // Nothing when report.problems is not empty.

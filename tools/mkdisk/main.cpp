@@ -80,10 +80,10 @@ void showsome(const std::vector<DiskProblem>& all, const char* kind)
     if (all.size() > mostshown) std::cerr << "... and " << all.size() - mostshown << " more " << kind << "s\n";
 }
 
-std::string sizes(const std::vector<ArchiveEntry>& entries)
+std::string sizes(const std::vector<StoredEntry>& entries)
 {
     size_t bytes = 0;
-    for (const ArchiveEntry& e : entries) bytes += e.bytes.size();
+    for (const StoredEntry& e : entries) bytes += e.bytes->size();
     return std::to_string(entries.size()) + " entries, " + std::to_string(bytes) + " bytes";
 }
 

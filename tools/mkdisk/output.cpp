@@ -70,18 +70,22 @@ void removestale(const fs::path& folder)
     }
 }
 
-// Writes the bytes and makes sure they are on the disk; 0 or the error.
-int writefile(const fs::path& p, const std::vector<uint8_t>& bytes)
+// Writes the archive straight from the entries' bytes and makes sure it is
+// on the disk; 0 or the error.
+int writefile(const fs::path& p, const std::vector<StoredEntry>& entries)
 {
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
-    size_t done = 0;
     int error = 0;
-    while (done < bytes.size() && error == 0) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) done += size_t(n);
-        else if (n < 0 && errno != EINTR) error = errno;
-    }
+    writearchive(views(entries), [&](std::span<const uint8_t> piece) {
+        size_t done = 0;
+        while (done < piece.size() && error == 0) {
+            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+            if (n > 0) done += size_t(n);
+            else if (n < 0 && errno != EINTR) error = errno;
+        }
+        return error == 0;
+    });
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
@@ -164,10 +168,10 @@ bool writedisk(const DiskArchives& archives, const fs::path& folder, std::string
         return false;
     }
     removestale(folder);
-    const std::vector<ArchiveEntry>* parts[] = {&archives.gfx, &archives.doc, &archives.mus};
+    const std::vector<StoredEntry>* parts[] = {&archives.gfx, &archives.doc, &archives.mus};
     for (size_t i = 0; i < std::size(archivenames); ++i) {
         const fs::path temp = sidefile(folder, archivenames[i], newtag);
-        if (const int failed = writefile(temp, writearchive(*parts[i]))) {
+        if (const int failed = writefile(temp, *parts[i])) {
             error = "cannot write " + std::string(archivenames[i]) + " into " + quoted(folder) + ": " + reason(failed) +
                     "; nothing was written";
             removestale(folder);

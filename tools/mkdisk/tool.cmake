@@ -4,7 +4,7 @@ add_library(mirvo2diskdescription STATIC ${CMAKE_CURRENT_LIST_DIR}/description.c
 target_include_directories(mirvo2diskdescription PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(mirvo2diskdescription PRIVATE mirvo2warnings)
 target_link_libraries(mirvo2diskdescription PUBLIC mirvo2core)
-add_library(mirvo2disk STATIC ${CMAKE_CURRENT_LIST_DIR}/build.cpp ${CMAKE_CURRENT_LIST_DIR}/output.cpp
+add_library(mirvo2disk STATIC ${CMAKE_CURRENT_LIST_DIR}/build.cpp ${CMAKE_CURRENT_LIST_DIR}/filebytes.cpp ${CMAKE_CURRENT_LIST_DIR}/output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/storednames.cpp ${CMAKE_CURRENT_LIST_DIR}/webpage.cpp)
 target_link_libraries(mirvo2disk PRIVATE mirvo2warnings)
 target_link_libraries(mirvo2disk PUBLIC mirvo2diskdescription mirvo2platform mirvo2pictureout JPEG::JPEG)

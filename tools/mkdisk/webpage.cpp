@@ -66,10 +66,15 @@ std::string htmltext(std::string_view packed)
     return out;
 }
 
-std::string archiveelement(const char* name, const std::vector<ArchiveEntry>& entries)
+std::string archiveelement(const char* name, const std::vector<StoredEntry>& entries)
 {
+    std::vector<uint8_t> archive;
+    writearchive(views(entries), [&](std::span<const uint8_t> piece) {
+        archive.insert(archive.end(), piece.begin(), piece.end());
+        return true;
+    });
     return std::string("<script type=\"application/octet-stream\" id=\"mirvo2-") + name + "\">\n" +
-           base64(writearchive(entries)) + "\n</script>\n";
+           base64(archive) + "\n</script>\n";
 }
 
 std::string readwhole(const fs::path& file)
