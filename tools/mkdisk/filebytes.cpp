@@ -1,6 +1,7 @@
 #include "filebytes.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,43 @@ std::shared_ptr<const FileBytes> FileBytes::map(const std::filesystem::path& fil
     std::shared_ptr<FileBytes> bytes(new FileBytes());
     bytes->mapped = static_cast<const uint8_t*>(at);
     bytes->mappedsize = size;
+    bytes->source = file;
     return bytes;
+}
+
+int writeall(int fd, std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n < 0 && errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+int FileBytes::copyto(int fd) const
+{
+    if (!mapped) return writeall(fd, span());
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return errno;
+    loff_t at = 0;
+    int error = 0;
+    while (size_t(at) < mappedsize) {
+        const ssize_t n = ::copy_file_range(from, &at, fd, nullptr, mappedsize - size_t(at), 0);
+        if (n > 0) continue;
+        // Shorter than when it was mapped: the file changed under the tool.
+        if (n == 0) error = EIO;
+        else if (errno == EINTR) continue;
+        // A file system or kernel that cannot copy between these files:
+        // what is left goes through the mapping.
+        else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            error = writeall(fd, span().subspan(size_t(at)));
+        else error = errno;
+        break;
+    }
+    ::close(from);
+    return error;
 }
 
 } // namespace mirvo

@@ -28,14 +28,23 @@ public:
     std::span<const uint8_t> span() const { return {data(), size()}; }
     operator std::span<const uint8_t>() const { return span(); }
 
+    // Appends the bytes to the open file fd: those of a file are copied by
+    // the kernel from the file, as cat does, never through the tool's
+    // memory. 0 or the error.
+    int copyto(int fd) const;
+
 private:
     FileBytes() = default;
 
     std::vector<uint8_t> owned;
     const uint8_t* mapped = nullptr;
     size_t mappedsize = 0;
+    std::filesystem::path source; // the mapped file
 };
 
 using SharedBytes = std::shared_ptr<const FileBytes>;
+
+// Writes all of the bytes to the open file fd; 0 or the error.
+int writeall(int fd, std::span<const uint8_t> bytes);
 
 } // namespace mirvo

@@ -77,13 +77,16 @@ int writefile(const fs::path& p, const std::vector<StoredEntry>& entries)
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
+    bool header = true;
+    size_t next = 0; // the entry whose bytes come next: the header comes first, then the entries that have bytes
     writearchive(views(entries), [&](std::span<const uint8_t> piece) {
-        size_t done = 0;
-        while (done < piece.size() && error == 0) {
-            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
-            if (n > 0) done += size_t(n);
-            else if (n < 0 && errno != EINTR) error = errno;
+        if (header) {
+            error = writeall(fd, piece);
+            header = false;
+            return error == 0;
         }
+        while (entries[next].bytes->size() == 0) ++next;
+        error = entries[next++].bytes->copyto(fd);
         return error == 0;
     });
     if (error == 0 && ::fsync(fd) != 0) error = errno;
