@@ -32,12 +32,12 @@ packages=(
   libsdl2-dev libpulse-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenmpt-dev libfreetype-dev libfontconfig-dev fonts-liberation2
-  libfltk1.3-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxfixes-dev libsystemd-dev
+  libfltk1.3-dev libx11-dev libxtst-dev libxcb1-dev libxcb-shm0-dev libxfixes-dev libsystemd-dev
   xvfb xauth desktop-file-utils
   openbox xdotool x11-utils imagemagick wmctrl
   sway grim wtype dbus-daemon
   librsvg2-bin appstream lintian
-  pulseaudio pulseaudio-utils openmpt123
+  pulseaudio pulseaudio-utils openmpt123 pipewire pipewire-pulse wireplumber
   emscripten dpkg-dev python3-fonttools chromium chromium-driver
 )
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # What sound through a real server costs, side by side and interleaved:
-#   scripts/servercpu.sh [--seconds S] [--runs N] [--frames F] [--sdl-too] BUILD
+#   scripts/servercpu.sh [--seconds S] [--runs N] [--frames F] [--sdl-too]
+#                        [--buffers D/R,...] BUILD
 # Starts a PulseAudio of its own with a null sink (as the user "pulse" when
 # run as root) and a private Xvfb, then in each of N rounds (default 5) runs
 # for S seconds (default 20) each of:
 # - the disk on its idle main screen, playing its start-up module (fade off,
 #   in a window); with --sdl-too also the disk on SDL's output (SDL_AUDIODRIVER
-#   set to pulseaudio);
+#   set to pulseaudio); with --buffers also the disk asking the server to
+#   hold D ms and ask for R ms at a time (MIRVO2_SERVERBUFFER), for each D/R;
 # - openmpt123 playing the same module through the same server;
 # - a bare SDL program playing silence through SDL's PulseAudio driver with
 #   F-frame buffers (default 1024; give several as F,F,...).
@@ -14,13 +16,14 @@
 # process, and for the disk its main thread and its audio threads (SDL's and
 # libpulse's); printed as shares of one core, each round and the medians.
 set -euo pipefail
-seconds=20 runs=5 frames=1024 sdltoo=0
+seconds=20 runs=5 frames=1024 sdltoo=0 buffers=
 while [ $# -gt 0 ]; do
     case $1 in
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
     --sdl-too) sdltoo=1; shift ;;
+    --buffers) buffers=$2; shift 2 ;;
     *) break ;;
     esac
 done
@@ -108,6 +111,10 @@ names=()
 for _ in $(seq "$runs"); do
     names=(mirvo2)
     (cd "$build" && measure mirvo2 6 ./mirvo2)
+    for b in ${buffers//,/ }; do
+        names+=("mirvo2-${b/\//-}")
+        (cd "$build" && measure "mirvo2-${b/\//-}" 6 env MIRVO2_SERVERBUFFER="${b/\//,}" ./mirvo2)
+    done
     if [ "$sdltoo" = 1 ]; then
         names+=(mirvo2-sdl)
         (cd "$build" && measure mirvo2-sdl 6 env SDL_AUDIODRIVER=pulseaudio ./mirvo2)

@@ -158,6 +158,33 @@ TEST_F(MixerTest, TwoQuickSamplePlaysOverlap)
     EXPECT_EQ(peak(render16(mixer, 10)), 0);
 }
 
+// Only the module is read ahead, in whole chunks: a sample played, or a
+// volume set, between two renders of odd sizes acts on the first frame of
+// the next one, and the music under it stays the module's own.
+TEST_F(MixerTest, APressActsOnTheNextFrameRenderedWhateverTheChunks)
+{
+    MixerDevice plain, pressed;
+    uint32_t sample = 0;
+    for (MixerDevice* mixer : {&plain, &pressed}) {
+        ASSERT_TRUE(mixer->init(AudioDevice::defaultdevice, rate, 0));
+        sample = loadsample(*mixer, "dc.xwav");
+        mixer->musicplay(loadmodule(*mixer, "t.xm"));
+    }
+    const std::vector<int16_t> before = render16(plain, 1500);
+    EXPECT_EQ(render16(pressed, 1500), before); // 476 frames of a chunk are left ahead
+    pressed.sampleplay(sample);
+    std::vector<int16_t> music = render16(plain, 300), both = render16(pressed, 300);
+    for (size_t i = 0; i < music.size(); ++i) EXPECT_NEAR(both[i] - music[i], quarter, near) << "frame " << i / 2;
+    pressed.samplestop(sample);
+    EXPECT_EQ(render16(pressed, 300), render16(plain, 300));
+
+    pressed.setvolume(0);
+    music = render16(plain, 400);
+    both = render16(pressed, 400);
+    EXPECT_NE(both[0], music[0]); // the ramp down begins on the first frame
+    EXPECT_EQ(peak({both.begin() + 2 * int(MixerDevice::volumerampseconds * rate + 1), both.end()}), 0);
+}
+
 struct FormatCase {
     const char* what;
     uint32_t flags;

@@ -281,9 +281,10 @@ TEST(CallbackProbe, CountsGapsOverOneAndAHalfBuffers)
 }
 
 // A sound server asks for a few hundred frames here, a thousand and more
-// there; libopenmpt's output depends on the sizes it is read in. Through
-// WholeChunks the music is the same, sample for sample, as one long render.
-TEST(WholeChunks, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
+// there; libopenmpt's output depends on the sizes it is read in. The mixer
+// reads its modules in whole chunks whatever it is asked for: the music is
+// the same, sample for sample, as one long render.
+TEST(MixerDevice, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
 {
     const std::string file = audiofixtures::writescratch("wholechunks.xm", audiofixtures::makexm());
     const auto size = int32_t(std::filesystem::file_size(file));
@@ -295,12 +296,10 @@ TEST(WholeChunks, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
     constexpr int total = 88200, framebytes = 4;
     std::vector<uint8_t> expected(size_t(total) * framebytes), got(expected.size());
     whole.render(expected.data(), total);
-    WholeChunks chunks;
-    chunks.reset(pieces);
     const int sizes[] = {1764, 441, 1, 777, 2048, 1023, 3000};
     for (int done = 0, i = 0; done < total; ++i) {
         const int n = std::min(sizes[i % std::size(sizes)], total - done);
-        chunks.render(pieces, got.data() + size_t(done) * framebytes, n);
+        pieces.render(got.data() + size_t(done) * framebytes, n);
         done += n;
     }
     std::filesystem::remove(file);

@@ -38,31 +38,6 @@ void raiseaudiothread()
     pthread_setschedparam(pthread_self(), SCHED_RR, &param); // refused: keep the priority it has
 }
 
-void WholeChunks::reset(const MixerDevice& mixer)
-{
-    framebytes = size_t(mixer.framebytes());
-    chunk.assign(size_t(MixerDevice::chunkframes) * framebytes, 0);
-    left = 0;
-}
-
-void WholeChunks::render(MixerDevice& mixer, uint8_t* buffer, int frames)
-{
-    constexpr int whole = MixerDevice::chunkframes;
-    const int early = std::min(frames, left);
-    std::memcpy(buffer, chunk.data() + size_t(whole - left) * framebytes, size_t(early) * framebytes);
-    left -= early;
-    buffer += size_t(early) * framebytes;
-    frames -= early;
-    const int direct = frames - frames % whole;
-    if (direct > 0) mixer.render(buffer, direct);
-    buffer += size_t(direct) * framebytes;
-    frames -= direct;
-    if (frames == 0) return;
-    mixer.render(chunk.data(), whole);
-    std::memcpy(buffer, chunk.data(), size_t(frames) * framebytes);
-    left = whole - frames;
-}
-
 void CallbackProbe::reset(double bufferseconds)
 {
     *this = CallbackProbe{};

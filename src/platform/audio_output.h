@@ -31,21 +31,6 @@ public:
     virtual void onloss(std::function<void()> /*notify*/) {}
 };
 
-// Hands a device the mixer's output in whatever sizes it asks for, while the
-// mixer only ever renders whole chunks: the music is then the same, sample for
-// sample, as the offline render and as SDL's output. What a call leaves of its
-// last chunk starts the next one, so an event is heard at most a chunk later.
-class WholeChunks {
-public:
-    void reset(const MixerDevice& mixer);
-    void render(MixerDevice& mixer, uint8_t* buffer, int frames);
-
-private:
-    std::vector<uint8_t> chunk; // the last chunk made
-    size_t framebytes = 0;
-    int left = 0; // frames at its end not yet handed out
-};
-
 // Asks for real-time scheduling for the calling thread, the one that renders
 // into the output, where the system allows it.
 void raiseaudiothread();

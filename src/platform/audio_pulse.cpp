@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace mirvo {
 
@@ -16,10 +17,22 @@ constexpr const char* streamname = "Music";
 constexpr const char* threadname = "mirvo2-audio";
 constexpr pa_usec_t usecperms = 1000;
 
+// MIRVO2_SERVERBUFFER=DEPTH,REQUEST (ms) in the environment asks for another
+// buffer, for measurements (scripts/servercpu.sh --buffers).
+ServerBuffer tuned(ServerBuffer buffer)
+{
+    ServerBuffer asked = buffer;
+    if (const char* value = std::getenv("MIRVO2_SERVERBUFFER"))
+        if (std::sscanf(value, "%d,%d", &asked.depthms, &asked.requestms) == 2 && asked.requestms > 0 &&
+            asked.depthms >= asked.requestms)
+            return asked;
+    return buffer;
+}
+
 class PulseOutputPort : public OutputPort {
 public:
     explicit PulseOutputPort(ServerBuffer buffer)
-        : buffer(buffer), probing(std::getenv("MIRVO2_AUDIOPROBE") != nullptr)
+        : buffer(tuned(buffer)), probing(std::getenv("MIRVO2_AUDIOPROBE") != nullptr)
     {
     }
     ~PulseOutputPort() override { close(); }
@@ -28,7 +41,6 @@ public:
     {
         this->mixer = &mixer;
         framebytes = size_t(mixer.framebytes());
-        chunks.reset(mixer);
         gone = false;
         raised = false; // before the loop's thread exists
         underruns = 0;
@@ -38,8 +50,25 @@ public:
         pa_threaded_mainloop_lock(loop);
         const bool ready = pa_threaded_mainloop_start(loop) >= 0 && connect() && startstream(mixer);
         pa_threaded_mainloop_unlock(loop);
-        if (!ready) close();
-        return ready;
+        if (!ready) {
+            close();
+            return false;
+        }
+        streamed = true;
+        if (probing) {
+            // The wall time the stream is ready, for a test to set against
+            // what a recording of the server shows.
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            pa_threaded_mainloop_lock(loop);
+            const pa_buffer_attr got = *pa_stream_get_buffer_attr(stream);
+            const pa_sample_spec spec = *pa_stream_get_sample_spec(stream);
+            pa_threaded_mainloop_unlock(loop);
+            const auto ms = [&](uint32_t bytes) { return double(pa_bytes_to_usec(bytes, &spec)) / 1000; };
+            std::fprintf(stderr, "mirvo2: audio probe: stream ready at %lld (the server holds %.1f ms, asks for %.1f ms)\n",
+                         (long long)now.tv_sec * 1000000000 + now.tv_nsec, ms(got.tlength), ms(got.minreq));
+        }
+        return true;
     }
 
     void close() override
@@ -65,8 +94,9 @@ public:
         pa_threaded_mainloop_stop(loop);
         pa_threaded_mainloop_free(loop);
         loop = nullptr;
-        if (probing)
+        if (probing && streamed)
             std::fprintf(stderr, "mirvo2: audio probe: the server ran dry %d times\n", int(underruns));
+        streamed = false;
     }
 
     bool lost() override { return gone; }
@@ -158,7 +188,7 @@ private:
                 pa_stream_cancel_write(stream);
                 return;
             }
-            port->chunks.render(*port->mixer, static_cast<uint8_t*>(data), int(size / port->framebytes));
+            port->mixer->render(static_cast<uint8_t*>(data), int(size / port->framebytes));
             if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
             wanted -= size;
         }
@@ -168,13 +198,13 @@ private:
     const bool probing;
     MixerDevice* mixer = nullptr;
     size_t framebytes = 4;
-    WholeChunks chunks; // touched by the loop's thread only while the stream is open
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     std::atomic<bool> gone{false};
     std::atomic<int> underruns{0};
     std::function<void()> notifyloss;
+    bool streamed = false; // the stream was ready
     bool raised = false; // the loop's thread asked for its priority; each open has a thread of its own
 };
 

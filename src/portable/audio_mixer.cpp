@@ -135,6 +135,7 @@ uint32_t MixerDevice::musicload(const std::string& file, int64_t offset, int32_t
         if (bytes.empty()) return 0;
         module->decoder = std::make_unique<openmpt::module>(bytes, nolog);
         module->decoder->set_repeat_count((flags & flagloop) ? -1 : 0);
+        module->ahead.assign(size_t(chunkframes) * size_t(outchannels), 0.0f);
     } catch (const std::exception&) {
         return 0;
     }
@@ -152,6 +153,8 @@ void MixerDevice::musicplay(uint32_t handle)
     // the lock, so the audio callback never waits for the seek.
     if (!module.playing) guard.unlock();
     module.decoder->set_position_order_row(0, 0);
+    module.left = module.aheadframes = 0;
+    module.ended = false;
     if (!guard.owns_lock()) guard.lock();
     module.playing = true;
 }
@@ -242,11 +245,10 @@ void MixerDevice::mixmodules(float* mix, int frames)
     for (auto& [handle, module] : modules) {
         if (!module->playing) continue;
         float* out = filled ? modulebuffer.data() : mix;
-        size_t done = outchannels == 2 ? module->decoder->read_interleaved_stereo(freq, size_t(frames), out)
-                                       : module->decoder->read(freq, size_t(frames), out);
+        const int done = readmodule(*module, out, frames);
         // A module without looping has ended when it delivers less than asked.
-        if (done < size_t(frames)) module->playing = false;
-        size_t delivered = done * size_t(outchannels);
+        if (done < frames) module->playing = false;
+        size_t delivered = size_t(done) * size_t(outchannels);
         if (!filled) {
             std::fill(mix + delivered, mix + count, 0.0f);
             filled = true;
@@ -255,6 +257,37 @@ void MixerDevice::mixmodules(float* mix, int frames)
         }
     }
     if (!filled) std::fill(mix, mix + count, 0.0f);
+}
+
+int MixerDevice::readmodule(Module& module, float* out, int frames)
+{
+    const size_t channels = size_t(outchannels);
+    auto read = [&](float* to) {
+        return int(outchannels == 2 ? module.decoder->read_interleaved_stereo(freq, size_t(chunkframes), to)
+                                    : module.decoder->read(freq, size_t(chunkframes), to));
+    };
+    int done = 0;
+    while (done < frames) {
+        if (module.left == 0) {
+            if (module.ended) break;
+            // A whole chunk that is wanted whole goes straight to the mix.
+            if (frames - done >= chunkframes) {
+                const int got = read(out + size_t(done) * channels);
+                done += got;
+                module.ended = got < chunkframes;
+                continue;
+            }
+            module.aheadframes = module.left = read(module.ahead.data());
+            module.ended = module.aheadframes < chunkframes;
+            if (module.left == 0) break;
+        }
+        const int n = std::min(module.left, frames - done);
+        const float* from = module.ahead.data() + size_t(module.aheadframes - module.left) * channels;
+        std::copy_n(from, size_t(n) * channels, out + size_t(done) * channels);
+        module.left -= n;
+        done += n;
+    }
+    return done;
 }
 
 void MixerDevice::mixsamples(float* mix, int frames)

@@ -52,9 +52,13 @@ public:
     void samplefree(uint32_t sample) override;
 
     // Fills `frames` frames of output; silence when not initialised or stopped.
-    // libopenmpt's output depends on the sizes it is read in: only calls of
-    // whole chunks give the same music as any other such calls (see
-    // WholeChunks).
+    // Any number of frames at a time: libopenmpt's output depends on the
+    // sizes it is read in, so each module is read in whole chunks of its own
+    // and what a call leaves of a chunk starts the next call. The music is
+    // then the same, sample for sample, however the output splits its
+    // requests, and only the module is made ahead: samples, the volume, a
+    // pause and the limiter act on the very frame asked for, so a press is
+    // in the next frames rendered.
     void render(uint8_t* buffer, int frames);
 
     bool initialised() const { return ready; }
@@ -63,7 +67,8 @@ public:
     int bytespersample() const { return eightbit ? 1 : 2; }
     int framebytes() const { return outchannels * bytespersample(); }
 
-    // Render works in chunks of this many frames, so it never allocates.
+    // Render works in chunks of this many frames, so it never allocates; a
+    // module is read this many frames at a time.
     static constexpr int chunkframes = 1024;
 
     // Volume changes glide over this time, so that fades and the slider never click.
@@ -79,6 +84,10 @@ private:
     struct Module {
         std::unique_ptr<openmpt::module> decoder;
         bool playing = false;
+        std::vector<float> ahead; // the last whole chunk read
+        int aheadframes = 0;      // the frames it holds (fewer at a module's end)
+        int left = 0;             // frames at its end not yet mixed
+        bool ended = false;       // the decoder has delivered its last frame
     };
     struct Sample {
         std::vector<float> frames; // output rate and channel count, -1..1
@@ -91,6 +100,9 @@ private:
     };
 
     void mixmodules(float* mix, int frames);
+    // Reads `frames` frames of the module into out, in whole chunks; fewer
+    // once a module without looping has ended.
+    int readmodule(Module& module, float* out, int frames);
     void mixsamples(float* mix, int frames);
     void applyvolume(float* mix, int frames);
     void applypause(float* mix, int frames);

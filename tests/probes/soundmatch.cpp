@@ -12,6 +12,7 @@
 // the music from where the clock has got) the gap is stepped over and counted; the times from a press to the server
 // are printed as "latency NAME MS" lines for the caller to judge.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -46,25 +47,38 @@ Frames readframes(const std::string& file)
     return frames;
 }
 
-// Wall time of each recorded frame, from the reads' stamps: a read returns
-// when its last frame has arrived, and the frames before it came one frame
-// time apart.
+// Wall time of each recorded frame, from the reads' stamps. The server hands
+// out frames at the pace of its clock, and a read returns when its last frame
+// has come or later, never earlier: the recorder may be kept off the
+// processor for a while on a busy machine, and then catches up. Of the reads
+// that end in the 100 ms from a frame on, the one that returned soonest
+// against that pace places it. So a frame's time is when the server mixed it,
+// to within the server's block of frames, however late the recorder read it.
+// (Not one pace for the whole recording: where the server rewinds to mix in
+// a stream that ran dry, the recording gets some frames twice.)
 struct Timeline {
     std::vector<std::pair<long long, long long>> reads; // frames so far, ns
+    static constexpr long long reach = rate / 10;
 
     explicit Timeline(const std::string& file)
     {
         std::ifstream in(file);
         long long bytes, ns;
-        while (in >> bytes >> ns) reads.emplace_back(bytes / framebytes, ns);
+        while (in >> bytes >> ns) reads.emplace_back(bytes / long(framebytes), ns);
     }
+    // When the frame had been mixed; frames past the recording's end lie
+    // past every event.
     double seconds(size_t frame) const
     {
-        auto it = std::upper_bound(reads.begin(), reads.end(), std::make_pair((long long)frame, LLONG_MAX));
+        const auto f = (long long)frame;
+        auto it = std::upper_bound(reads.begin(), reads.end(), std::make_pair(f, LLONG_MAX));
         if (it == reads.end()) return 1e300;
-        return (double(it->second) - double(it->first - 1 - (long long)frame) * 1e9 / rate) / 1e9;
+        double best = 1e300;
+        for (; it != reads.end() && it->first <= f + reach; ++it)
+            best = std::min(best, double(it->second) - double(it->first - 1 - f) * 1e9 / rate);
+        return best / 1e9;
     }
-    // The first frame recorded at or after a wall time.
+    // The first frame mixed at or after a wall time.
     size_t frameat(double when) const
     {
         size_t lo = 0, hi = size_t(reads.empty() ? 0 : reads.back().first);
