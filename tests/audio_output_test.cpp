@@ -284,7 +284,7 @@ TEST(CallbackProbe, CountsGapsOverOneAndAHalfBuffers)
 // there; libopenmpt's output depends on the sizes it is read in. The mixer
 // reads its modules in whole chunks whatever it is asked for: the music is
 // the same, sample for sample, as one long render.
-TEST(MixerDevice, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
+TEST(Mixer, TheMusicIsTheSameHoweverTheDeviceSplitsItsRequests)
 {
     const std::string file = audiofixtures::writescratch("wholechunks.xm", audiofixtures::makexm());
     const auto size = int32_t(std::filesystem::file_size(file));

@@ -27,6 +27,8 @@
 #   the new one within 0.5 s of its start (the disk's own stamp, printed as
 #   "latency reopen MS"), and its sound reaches the server within 100 ms of
 #   the later of that and the recorder's own start.
+# With MIRVO2_NOLATENCYGOALS set (a sanitized build, several times slower) the
+# times are printed but not held to the goals.
 # Exit status 77 (skipped) without Xvfb, xdotool or the server's programs.
 set -euo pipefail
 . "$(dirname "$0")/script_fixture.sh"
@@ -214,7 +216,12 @@ fi
 late=$(awk -v s=$speakergoal -v m=$modulegoal -v f=$firstmodulegoal -v v=$volumegoal -v margin=$margin '
     $1 == "latency" { goal = $2 == "speaker" ? s : $2 == "module" ? (modules++ ? m : f) : v
                       if ($3 > goal + margin) printf "%s %d ms (goal %d ms); ", $2, $3, goal }' "$scratch/match")
-[ -z "$late" ] || fail "from the press to the server: $late"
+if [ -n "${MIRVO2_NOLATENCYGOALS:-}" ]; then
+    echo "latencies not held to their goals (MIRVO2_NOLATENCYGOALS): ${late:-none over}"
+    reopengoal=2000 # and the server's restart likewise
+else
+    [ -z "$late" ] || fail "from the press to the server: $late"
+fi
 
 # The thread that renders into the server runs real-time where allowed (root).
 if [ "$(id -u)" -eq 0 ]; then
