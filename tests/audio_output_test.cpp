@@ -268,6 +268,19 @@ TEST_F(OutputLoss, NoSoundOpensNothingAndFreeStopsTheWatcher)
     EXPECT_FALSE(device.outputopen());
 }
 
+TEST_F(OutputLoss, NoDeviceAtTheStartIsSaidOnceAndLeavesTheDiskSilent)
+{
+    auto owned = std::make_unique<FakePort>();
+    FakePort* fake = owned.get();
+    OutputDevice device(std::move(owned), quick, [this](const std::string& text) { notes.push_back(text); });
+    fake->lose(false, true);
+    EXPECT_FALSE(device.init(AudioDevice::defaultdevice, rate, 0));
+    EXPECT_FALSE(device.initialised());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("no sound device"), std::string::npos) << notes[0];
+    EXPECT_FALSE(fake->waitopens(2, 100ms)) << "nothing watches a device that never opened";
+}
+
 TEST(CallbackProbe, CountsGapsOverOneAndAHalfBuffers)
 {
     CallbackProbe probe;

@@ -78,9 +78,11 @@ bool OutputDevice::init(int device, int32_t freq, uint32_t flags)
     if (initialised() || !MixerDevice::init(device, freq, flags)) return false;
     if (device == nosounddevice) return true;
     // The first opening decides, as it always did: no output at the start
-    // leaves the disk silent.
+    // leaves the disk silent, and the user is told why there is no sound.
     if (!port->open(*this)) {
         MixerDevice::free();
+        note("no sound device can be opened (no sound server answers and no sound card is free); the disk goes on "
+             "silently");
         return false;
     }
     std::lock_guard guard(watchlock);
